@@ -1,0 +1,26 @@
+# Tests compare results bit for bit, so the arithmetic must round exactly as
+# written in every build type: no contraction into fused multiply-adds, no
+# fast-math, and no -march=native.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
+# SLP vectorisation packs a filter's four delay values into one vector store,
+# which puts shuffles and a wide store-to-load forward on the sample-to-sample
+# dependency chain; scalar code is about a quarter faster per frame.
+add_compile_options(-fno-tree-slp-vectorize)
+
+foreach(flag_var CMAKE_CXX_FLAGS CMAKE_CXX_FLAGS_RELEASE CMAKE_CXX_FLAGS_RELWITHDEBINFO CMAKE_CXX_FLAGS_DEBUG)
+  if(${flag_var} MATCHES "-ffast-math|-Ofast|-march=native")
+    message(FATAL_ERROR "${flag_var} asks for inexact arithmetic (${${flag_var}}); results would not be reproducible")
+  endif()
+endforeach()
+
+# Our own code builds without warnings; third-party sources do not use this.
+add_library(lumenfold_warnings INTERFACE)
+target_compile_options(lumenfold_warnings INTERFACE -Wall -Wextra -Werror)
+
+# Sanitizer build: cmake -DLUMENFOLD_SANITIZE=ON (AddressSanitizer, LeakSanitizer, UBSan).
+option(LUMENFOLD_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(LUMENFOLD_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// Low-frequency oscillator reading seven precomputed single-period tables with
+// linear interpolation. Each step yields a normal output and a quadrature
+// output a quarter period ahead. All trigonometry happens in the constructor.
+class CWaveTableLFO
+{
+public:
+    static constexpr int kTableSize = 1024;
+
+    enum Waveform : uint32_t { kSine = 0, kSaw = 1, kTriangle = 2, kSquare = 3 };
+
+    CWaveTableLFO();
+
+    bool reset()
+    {
+        readIndex = 0.0f;
+        quadReadIndex = 256.0f;
+        increment = static_cast<float>(frequency * 1024.0 / oscSampleRate);
+        return true;
+    }
+
+    void nextSample(float* out, float* quadratureOut)
+    {
+        const float* table = selectedTable();
+        float v = readInterpolated(table, readIndex);
+        float u = readInterpolated(table, quadReadIndex);
+
+        // A restored project may hold any increment; never read outside the table.
+        const float step = std::isfinite(increment) ? increment : 0.0f;
+        readIndex = wrapPosition(readIndex + step);
+        quadReadIndex = wrapPosition(quadReadIndex + step);
+
+        if (invert) {
+            v = -v;
+            u = -u;
+        }
+        if (unipolar == 1) {
+            v = v * 0.5f + 0.5f;
+            u = u * 0.5f + 0.5f;
+        }
+        *out = v;
+        *quadratureOut = u;
+    }
+
+    float sineTable[kTableSize];
+    float sawTable[kTableSize];
+    float triangleTable[kTableSize];
+    float squareTable[kTableSize];
+    float bandLimitedSawTable[kTableSize];
+    float bandLimitedTriangleTable[kTableSize];
+    float bandLimitedSquareTable[kTableSize];
+    float readIndex = 0.0f;
+    float quadReadIndex = 256.0f;
+    float increment = 0.0f;
+    int32_t oscSampleRate = 44100;
+    float frequency = 440.0f;
+    bool invert = false;
+    uint32_t waveform = kSine;
+    uint32_t bandLimited = 0;
+    uint32_t unipolar = 0;
+
+private:
+    const float* selectedTable() const
+    {
+        switch (waveform) {
+        case kSaw:
+            return bandLimited ? bandLimitedSawTable : sawTable;
+        case kTriangle:
+            return bandLimited ? bandLimitedTriangleTable : triangleTable;
+        case kSquare:
+            return bandLimited ? bandLimitedSquareTable : squareTable;
+        default:
+            return sineTable;
+        }
+    }
+
+    static float readInterpolated(const float* table, float position)
+    {
+        const int i0 = static_cast<int>(position);
+        const int i1 = i0 + 1 > kTableSize - 1 ? 0 : i0 + 1;
+        const float f = position - static_cast<float>(i0);
+        return (1.0f - f) * table[i0] + f * table[i1];
+    }
+
+    // Brings a position into [0, 1024). Inside [1024, 2048) fmod is exactly
+    // the single subtraction of 1024; beyond and below it is a true remainder.
+    static float wrapPosition(float position)
+    {
+        if (position >= 0.0f && position < 1024.0f) {
+            return position;
+        }
+        float wrapped = std::fmod(position, 1024.0f);
+        if (wrapped < 0.0f) {
+            wrapped += 1024.0f;
+        }
+        // A tiny negative remainder rounds up to the top; its nearest place is 0.
+        return wrapped < 1024.0f ? wrapped : 0.0f;
+    }
+};

@@ -1,0 +1,6 @@
+#include "Lumenfold.h"
+
+CPlugIn* createEffect()
+{
+    return new CLumenfold;
+}

@@ -1,0 +1,190 @@
+#include "Lumenfold.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// Units texts are padded with spaces to 64 characters.
+struct PaddedUnits
+{
+    static constexpr int kWidth = 64;
+    char text[kWidth + 1];
+
+    template <std::size_t N>
+    constexpr explicit PaddedUnits(const char (&units)[N]) : text{}
+    {
+        for (int i = 0; i < kWidth; ++i) {
+            text[i] = i < static_cast<int>(N) - 1 ? units[i] : ' ';
+        }
+    }
+};
+
+constexpr PaddedUnits kHz("Hz");
+constexpr PaddedUnits kUnits("Units");
+constexpr PaddedUnits kBlank("");
+constexpr const char* kUnusedList = "SEL1,SEL2,SEL3";
+
+}  // namespace
+
+CLumenfold::CLumenfold()
+{
+    initControls();
+    effectName = "Lumenfold";
+    hasEditor = true;
+    instrumentMode = false;
+    forwardOtherMidi = false;
+    m_fSweepMaxHz = 18000.0f;
+    m_fSweepMinHz = 20.0f;
+}
+
+bool CLumenfold::initControls()
+{
+    if (controls.count() != 0) {
+        return true;
+    }
+
+    struct Row
+    {
+        int32_t controlId;
+        const char* label;
+        int32_t controlType;
+        float minValue;
+        float maxValue;
+        float defaultValue;
+        const char* units;
+        const char* variableName;
+        const char* enumList;
+        float* floatVariable;
+        uint32_t* uintVariable;
+    };
+    const Row table[] = {
+        {kRate, "Rate", CControlDesc::kOrdinary, 0.01f, 10.0f, 0.01f, kHz.text, "m_fLFORate", kUnusedList,
+         &m_fLFORate, nullptr},
+        {kWaveform, "Waveform", CControlDesc::kOrdinary, 0.0f, 3.0f, 0.0f, kBlank.text, "m_uLFOWaveform",
+         "sine,saw,tri,square", nullptr, &m_uLFOWaveform},
+        {kFrequency, "Frequency", CControlDesc::kOrdinary, 1.0f, 20000.0f, 1.0f, kHz.text, "m_fCornerFreq",
+         kUnusedList, &m_fCornerFreq, nullptr},
+        {kResonance, "Resonance", CControlDesc::kOrdinary, 0.0f, 100.0f, 0.1f, kBlank.text, "m_fQ", kUnusedList,
+         &m_fQ, nullptr},
+        {kDepth, "Depth", CControlDesc::kOrdinary, 0.0f, 100.0f, 0.0f, kBlank.text, "m_fModDepth", kUnusedList,
+         &m_fModDepth, nullptr},
+        {kDryWet, "Dry/Wet", CControlDesc::kOrdinary, 0.0f, 100.0f, 50.0f, kBlank.text, "m_fDryWet", kUnusedList,
+         &m_fDryWet, nullptr},
+        {kOrder, "ORDER", CControlDesc::kOrdinary, 0.0f, 1.0f, 0.0f, kUnits.text, "m_uFiltOrder", "FIRST,SECOND",
+         nullptr, &m_uFiltOrder},
+        {kModSource, "Mod Source", CControlDesc::kOrdinaryAlt, 0.0f, 2.0f, 0.0f, "", "m_uModSource",
+         "NONE,LFO,SELF", nullptr, &m_uModSource},
+    };
+
+    for (const Row& row : table) {
+        CControlDesc record;
+        record.controlType = row.controlType;
+        record.controlId = row.controlId;
+        record.minValue = row.minValue;
+        record.maxValue = row.maxValue;
+        record.label = row.label;
+        record.units = row.units;
+        record.variableName = row.variableName;
+        record.enumList = row.enumList;
+        if (row.floatVariable) {
+            *row.floatVariable = row.defaultValue;
+            record.dataKind = CControlDesc::kFloat;
+            record.floatVariable = row.floatVariable;
+            record.defaultFloat = row.defaultValue;
+            record.presetValues[0] = row.defaultValue;
+        } else {
+            *row.uintVariable = static_cast<uint32_t>(row.defaultValue);
+            record.dataKind = CControlDesc::kUInt;
+            record.uintVariable = row.uintVariable;
+        }
+        controls.append(record);
+    }
+
+    hasEditor = true;
+    std::memset(editorOptions, 0, sizeof editorOptions);
+    resetButtonsAndJoystick();
+    std::memset(miscBlock.get(), 0, kPresetBlockBytes);
+
+    for (int slot = 0; slot < kPresetCount; ++slot) {
+        presetNames[slot] = slot == 0 ? "Factory Preset" : "";
+        presetValueBlocks[slot].reset(new uint8_t[kPresetBlockBytes]());
+    }
+    return true;
+}
+
+bool CLumenfold::prepare()
+{
+    m_AllPass.clearState();
+    holdFixedCorner();
+
+    m_Oscillator.frequency = m_fLFORate;
+    m_Oscillator.bandLimited = 0;
+    m_Oscillator.unipolar = 1;
+    m_Oscillator.waveform = m_uLFOWaveform;
+    m_Oscillator.oscSampleRate = sampleRate;
+    // The increment belongs to the new sample rate, not to the last "Rate" change.
+    updateLFOIncrement();
+    return true;
+}
+
+bool CLumenfold::controlChanged(int controlId)
+{
+    switch (controlId) {
+    case kRate:
+        m_Oscillator.frequency = m_fLFORate;
+        updateLFOIncrement();
+        break;
+    case kWaveform:
+        m_Oscillator.waveform = m_uLFOWaveform;
+        break;
+    case kFrequency:
+        holdFixedCorner();
+        break;
+    case kResonance:
+    case kOrder:
+    case kModSource:
+        if (m_uModSource == kSourceNone) {
+            holdFixedCorner();
+        }
+        break;
+    case kDepth:
+        // Self-modulation at full depth drives the corner far outside the audio range.
+        if (m_uModSource == kSourceSelf) {
+            const float limit = m_uFiltOrder == kSecondOrder ? 0.4f : 4.0f;
+            if (m_fModDepth > limit) {
+                m_fModDepth = limit;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CLumenfold::processSampleBuffer(const float* input, float* output, unsigned, unsigned,
+                                     unsigned sampleCount)
+{
+    std::memmove(output, input, sampleCount * sizeof(float));
+    return true;
+}
+
+bool CLumenfold::processBuffers(float** inputs, float** outputs, unsigned numChannels, unsigned numFrames)
+{
+    if (numChannels == 0 || !inputs || !outputs) {
+        return true;
+    }
+    if (inputs[0] && outputs[0]) {
+        std::memmove(outputs[0], inputs[0], numFrames * sizeof(float));
+    }
+    if (numChannels > 1 && inputs[1] && outputs[1]) {
+        std::memmove(outputs[1], inputs[1], numFrames * sizeof(float));
+    }
+    return true;
+}
+
+void CLumenfold::updateLFOIncrement()
+{
+    m_Oscillator.increment = static_cast<float>(m_fLFORate * 1024.0 / m_Oscillator.oscSampleRate);
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "dsp/BiQuad.h"
+#include "dsp/WaveTableLFO.h"
+#include "framework/PlugIn.h"
+
+// The phaser: one all-pass section whose corner frequency is fixed by
+// "Frequency" or swept by the LFO or by the input itself, mixed with the dry
+// signal. Left and right samples run through the one section in turn.
+class CLumenfold : public CPlugIn
+{
+public:
+    enum ControlId { kRate = 0, kWaveform = 1, kFrequency = 2, kResonance = 3, kDepth = 4, kDryWet = 5,
+                     kOrder = 6, kModSource = 41 };
+    enum ModSource : uint32_t { kSourceNone = 0, kSourceLFO = 1, kSourceSelf = 2 };
+    enum FilterOrder : uint32_t { kFirstOrder = 0, kSecondOrder = 1 };
+
+    static constexpr double kPi = 3.141592653589793;
+    static constexpr double kTwoPi = 6.283185307179586;
+
+    CLumenfold();
+    ~CLumenfold() override = default;
+
+    bool prepare() override;
+
+    bool processFrame(const float* inputFrame, float* outputFrame, unsigned numInputChannels,
+                      unsigned numOutputChannels) override
+    {
+        const float xL = inputFrame[0];
+        const float xR = inputFrame[1];
+        if (m_uModSource != kSourceNone) {
+            float mod;
+            if (m_uModSource == kSourceLFO) {
+                float quadrature;
+                m_Oscillator.nextSample(&mod, &quadrature);
+            } else {
+                mod = (xL + xR) / 10.0f;
+            }
+            modulateFilter(mod);
+        }
+        const float yL = m_AllPass.filterSample(xL);
+        const float yR = m_AllPass.filterSample(xR);
+
+        const double w = m_fDryWet / 100.0;
+        outputFrame[0] = static_cast<float>((1.0 - w) * inputFrame[0] + w * yL);
+        if (numOutputChannels == 2) {
+            if (numInputChannels == 1) {
+                outputFrame[1] = outputFrame[0];
+            } else if (numInputChannels == 2) {
+                outputFrame[1] = static_cast<float>((1.0 - w) * inputFrame[1] + w * yR);
+            }
+        }
+        return true;
+    }
+
+    bool controlChanged(int controlId) override;
+    bool processSampleBuffer(const float* input, float* output, unsigned, unsigned, unsigned sampleCount) override;
+    bool processBuffers(float** inputs, float** outputs, unsigned numChannels, unsigned numFrames) override;
+    bool initControls() override;
+
+private:
+    float sweepFrequency(float mod) const
+    {
+        const double span = (m_fSweepMaxHz - m_fSweepMinHz) * mod;
+        return static_cast<float>(span * (m_fModDepth / 100.0) + m_fSweepMinHz);
+    }
+
+    // H(z) = (c + z^-1) / (1 + c z^-1)
+    void firstOrderAllPass(CBiQuad& section, float fc) const
+    {
+        const double fs = static_cast<float>(sampleRate);
+        const double k = std::tan(kPi * fc / fs);
+        const float c = static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
+        section.ff0 = c;
+        section.ff1 = 1.0f;
+        section.ff2 = 0.0f;
+        section.fb1 = c;
+        section.fb2 = 0.0f;
+    }
+
+    // H(z) = (-c - (1 - c) d z^-1 + z^-2) / (1 - (1 - c) d z^-1 - c z^-2);
+    // "Resonance" is the bandwidth in Hz.
+    void secondOrderAllPass(CBiQuad& section, float fc) const
+    {
+        const double fs = static_cast<float>(sampleRate);
+        const double k = std::tan(kPi * m_fQ / fs);
+        const float c = static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
+        const float d = static_cast<float>(std::cos(static_cast<float>(kTwoPi * fc / fs)));
+        const float b = -(1.0f - c) * d;
+        section.ff0 = -c;
+        section.ff1 = b;
+        section.ff2 = 1.0f;
+        section.fb1 = b;
+        section.fb2 = -c;
+    }
+
+    void modulateFilter(float mod)
+    {
+        const float fc = sweepFrequency(mod);
+        if (m_uFiltOrder == kFirstOrder) {
+            firstOrderAllPass(m_AllPass, fc);
+        } else {
+            secondOrderAllPass(m_AllPass, fc);
+        }
+    }
+
+    // With no source the section holds the corner of "Frequency" in the
+    // current order, so what is heard always follows the controls.
+    void holdFixedCorner()
+    {
+        if (m_uFiltOrder == kFirstOrder) {
+            firstOrderAllPass(m_AllPass, m_fCornerFreq);
+        } else {
+            secondOrderAllPass(m_AllPass, m_fCornerFreq);
+        }
+    }
+
+    void updateLFOIncrement();
+
+    CBiQuad m_AllPass;
+    float m_fSweepMaxHz = 18000.0f;
+    float m_fSweepMinHz = 20.0f;
+    CWaveTableLFO m_Oscillator;
+    float m_fLFORate = 0.0f;
+    uint32_t m_uLFOWaveform = 0;
+    float m_fCornerFreq = 0.0f;
+    float m_fQ = 0.0f;
+    float m_fModDepth = 0.0f;
+    float m_fDryWet = 0.0f;
+    uint32_t m_uFiltOrder = 0;
+    uint32_t m_uModSource = 0;
+};

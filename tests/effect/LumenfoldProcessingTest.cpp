@@ -1,0 +1,478 @@
+// The phaser's sound, checked through CPlugIn: controls are set through their
+// bound variables (or normalised values) and frames go through processFrame.
+// Expected values follow from the all-pass formulas by hand, in the comments.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "framework/PlugIn.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+
+enum Position { kRate, kWaveform, kFrequency, kResonance, kDepth, kDryWet, kOrder, kModSource };
+enum Source { kNone = 0, kLFO = 1, kSelf = 2 };
+
+// c = (K - 1) / (K + 1) with K = tan(pi fc / fs), the division in float.
+float firstOrderC(float fc, int fs)
+{
+    const double k = std::tan(kPi * fc / static_cast<double>(fs));
+    return static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
+}
+
+// Second order: ff0 = fb2 = -c, ff1 = fb1 = b = -(1 - c) d, ff2 = 1, with c
+// from the bandwidth ("Resonance" in Hz) and d = cos(2 pi fc / fs).
+struct SecondOrder
+{
+    float c;
+    float b;
+};
+
+SecondOrder secondOrder(float fc, float bandwidth, int fs)
+{
+    const float c = firstOrderC(bandwidth, fs);
+    const float d = static_cast<float>(std::cos(static_cast<float>(kTwoPi * fc / fs)));
+    return {c, -(1.0f - c) * d};
+}
+
+class Phaser : public testing::Test
+{
+protected:
+    void SetUp() override { prepareAt(44100); }
+
+    void prepareAt(int fs)
+    {
+        effect->sampleRate = fs;
+        effect->prepare();
+    }
+
+    // Writes a plain value into the control's variable and notifies, exactly
+    // what a normalised set does, without the rounding of the normalised path.
+    void set(int position, float plain)
+    {
+        CControlDesc* control = effect->controls.get(position);
+        ASSERT_NE(control, nullptr);
+        if (control->dataKind == CControlDesc::kFloat) {
+            *control->floatVariable = plain;
+        } else {
+            *control->uintVariable = static_cast<uint32_t>(plain);
+        }
+        effect->controlChanged(control->controlId);
+    }
+
+    float plain(int position) const { return *effect->controls.get(position)->floatVariable; }
+
+    std::array<float, 2> frame(float left, float right, unsigned inputs = 2, unsigned outputs = 2)
+    {
+        const float in[2] = {left, right};
+        std::array<float, 2> out = {kUntouched, kUntouched};
+        effect->processFrame(in, out.data(), inputs, outputs);
+        return out;
+    }
+
+    void silence(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            frame(0.0f, 0.0f);
+        }
+    }
+
+    static constexpr float kUntouched = 12345.0f;
+    std::unique_ptr<CPlugIn> effect{createEffect()};
+};
+
+std::vector<float> noise(int count, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+    std::vector<float> samples(count);
+    for (float& s : samples) {
+        s = uniform(generator);
+    }
+    return samples;
+}
+
+TEST_F(Phaser, DefaultsMixHalfOfAFirstOrderAllPassAtOneHertz)
+{
+    // Defaults: no source, first order, Frequency 1 Hz, Dry/Wet 50.
+    const float c = firstOrderC(1.0f, 44100);
+    EXPECT_GT(c, -1.0f);
+    EXPECT_LT(c, -0.9998f);
+
+    // Left impulse. Left: y = c*1. Right (x = 0) sees the left sample as its
+    // previous input: y = 1*1 - c*c. Each output averages input and section.
+    const auto first = frame(1.0f, 0.0f);
+    const float yL = c;
+    const float yR = 1.0f - c * c;
+    EXPECT_EQ(first[0], static_cast<float>(0.5 * 1.0 + 0.5 * yL));
+    EXPECT_EQ(first[1], static_cast<float>(0.5 * yR));
+
+    // Next left sample, silent input: y = 1*0 - c*yR.
+    const auto second = frame(0.0f, 0.0f);
+    EXPECT_EQ(second[0], static_cast<float>(0.5 * (0.0f - c * yR)));
+}
+
+TEST_F(Phaser, DryWetZeroGivesTheInputExactly)
+{
+    for (Source source : {kNone, kLFO, kSelf}) {
+        SCOPED_TRACE(source);
+        set(kModSource, source);
+        set(kDepth, 100.0f);
+        set(kDryWet, 0.0f);
+        const std::vector<float> in = noise(2000, 7);
+        for (size_t i = 0; i < in.size(); i += 2) {
+            const auto out = frame(in[i], in[i + 1]);
+            ASSERT_EQ(out[0], in[i]);
+            ASSERT_EQ(out[1], in[i + 1]);
+        }
+    }
+}
+
+// The section filters the interleaved stream L, R, L, R with one state, so a
+// double-precision direct form I over that stream is an independent model.
+struct InterleavedModel
+{
+    double ff0, ff1, ff2, fb1, fb2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+
+    double step(double x)
+    {
+        const double y = ff0 * x + ff1 * x1 + ff2 * x2 - fb1 * y1 - fb2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+TEST_F(Phaser, DryWetHundredGivesTheSectionAloneForBothOrders)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned order;
+    };
+    for (const Case& tc : {Case{"first", 0}, Case{"second", 1}}) {
+        SCOPED_TRACE(tc.name);
+        set(kOrder, static_cast<float>(tc.order));
+        set(kResonance, 300.0f);
+        set(kFrequency, 2000.0f);
+        set(kDryWet, 100.0f);
+        prepareAt(44100);
+
+        InterleavedModel model{};
+        if (tc.order == 0) {
+            const double c = firstOrderC(2000.0f, 44100);
+            model = {c, 1.0, 0.0, c, 0.0};
+        } else {
+            const SecondOrder s = secondOrder(2000.0f, 300.0f, 44100);
+            model = {-s.c, s.b, 1.0, s.b, -s.c};
+        }
+        const std::vector<float> in = noise(4000, 11);
+        for (size_t i = 0; i < in.size(); i += 2) {
+            const auto out = frame(in[i], in[i + 1]);
+            ASSERT_NEAR(out[0], model.step(in[i]), 1e-5) << "frame " << i / 2;
+            ASSERT_NEAR(out[1], model.step(in[i + 1]), 1e-5) << "frame " << i / 2;
+        }
+    }
+}
+
+TEST_F(Phaser, SectionKeepsTheEnergyOfAnImpulse)
+{
+    // An all-pass passes all energy: over the interleaved stream the squared
+    // wet outputs of a unit impulse sum to 1, in either order.
+    for (unsigned order : {0u, 1u}) {
+        SCOPED_TRACE(order);
+        set(kOrder, static_cast<float>(order));
+        set(kResonance, 2000.0f);
+        set(kFrequency, 5000.0f);
+        set(kDryWet, 100.0f);
+        prepareAt(48000);
+        double energy = 0.0;
+        auto out = frame(1.0f, 0.0f);
+        energy += double(out[0]) * out[0] + double(out[1]) * out[1];
+        for (int i = 0; i < 5000; ++i) {
+            out = frame(0.0f, 0.0f);
+            energy += double(out[0]) * out[0] + double(out[1]) * out[1];
+        }
+        EXPECT_NEAR(energy, 1.0, 1e-5);
+    }
+}
+
+TEST_F(Phaser, ChannelLayouts)
+{
+    set(kFrequency, 700.0f);
+    const std::vector<float> in = noise(512, 3);
+
+    // Mono in, stereo out: the host passes 0 as the second input; both outputs
+    // carry the left result.
+    for (float x : in) {
+        const auto out = frame(x, 0.0f, 1, 2);
+        ASSERT_EQ(out[1], out[0]);
+    }
+    // Mono out, or more inputs than outputs: the second output is not written.
+    EXPECT_EQ(frame(0.5f, 0.25f, 1, 1)[1], kUntouched);
+    EXPECT_EQ(frame(0.5f, 0.25f, 2, 1)[1], kUntouched);
+}
+
+TEST_F(Phaser, SecondOrderFirstSamplesFollowTheDifferenceEquation)
+{
+    set(kOrder, 1.0f);
+    set(kResonance, 250.0f);
+    set(kFrequency, 3000.0f);
+    set(kDryWet, 100.0f);
+    prepareAt(48000);
+    const SecondOrder s = secondOrder(3000.0f, 250.0f, 48000);
+
+    // Left impulse: y = -c. Right, x = 0, x1 = 1, y1 = -c: y = b*1 - b*(-c).
+    const auto out = frame(1.0f, 0.0f);
+    EXPECT_EQ(out[0], -s.c);
+    EXPECT_EQ(out[1], s.b - s.b * -s.c);
+}
+
+TEST_F(Phaser, ControlsTakeEffectAtOnceWithoutASource)
+{
+    // After enough silence the denormal flush leaves the state exactly zero, so
+    // the next left impulse shows the coefficients in force: c in first order,
+    // -c of the bandwidth in second. No prepare in between: it would recompute.
+    const auto impulseAfterSilence = [this] {
+        silence(3000);
+        return frame(1.0f, 0.0f)[0];
+    };
+    set(kDryWet, 100.0f);
+    set(kFrequency, 1500.0f);
+    const float c1 = firstOrderC(1500.0f, 44100);
+    EXPECT_EQ(impulseAfterSilence(), c1);
+
+    set(kResonance, 800.0f);  // no part in the first order
+    EXPECT_EQ(impulseAfterSilence(), c1);
+
+    set(kOrder, 1.0f);
+    EXPECT_EQ(impulseAfterSilence(), -secondOrder(1500.0f, 800.0f, 44100).c);
+
+    set(kResonance, 2000.0f);
+    EXPECT_EQ(impulseAfterSilence(), -secondOrder(1500.0f, 2000.0f, 44100).c);
+
+    set(kOrder, 0.0f);
+    EXPECT_EQ(impulseAfterSilence(), c1);
+}
+
+TEST_F(Phaser, SwitchingToNoneReturnsToFrequency)
+{
+    set(kDryWet, 100.0f);
+    set(kFrequency, 1500.0f);
+    set(kDepth, 100.0f);
+    set(kModSource, kLFO);
+    silence(64);
+    set(kModSource, kNone);
+    silence(3000);
+    EXPECT_EQ(frame(1.0f, 0.0f)[0], firstOrderC(1500.0f, 44100));
+}
+
+TEST_F(Phaser, PrepareKeepsTheSecondOrder)
+{
+    set(kResonance, 800.0f);
+    set(kFrequency, 1500.0f);
+    set(kOrder, 1.0f);
+    set(kDryWet, 100.0f);
+    prepareAt(48000);  // a host re-activation at another rate
+    EXPECT_EQ(frame(1.0f, 0.0f)[0], -secondOrder(1500.0f, 800.0f, 48000).c);
+}
+
+// LFO at the top rate at fs = 40960: the increment 10 * 1024 / 40960 = 0.25 is
+// exact, so the read position after n frames is n / 4 and the sine table's
+// peak (entry 256) is read at frame 1024, its trough (768) at frame 3072.
+class PhaserLFO : public Phaser
+{
+protected:
+    void SetUp() override
+    {
+        prepareAt(40960);
+        effect->setControlNormalized(kRate, 1.0f);
+        ASSERT_EQ(plain(kRate), 10.0f);  // 9.99f + 0.01f rounds to 10 exactly
+        set(kDepth, 100.0f);
+        set(kDryWet, 100.0f);
+        set(kModSource, kLFO);
+    }
+
+    // Clears the section (the LFO phase runs on) and returns the wet response
+    // of the next frame to a left impulse: the frame's coefficient c.
+    float impulseResponse()
+    {
+        prepareAt(effect->sampleRate);
+        return frame(1.0f, 0.0f)[0];
+    }
+};
+
+TEST_F(PhaserLFO, SweepsBetweenTwentyHertzAndEighteenKilohertz)
+{
+    // Frame 0 reads sin(0) = 0, unipolar 0.5: 20 + 17980 * 0.5 = 9010 Hz.
+    EXPECT_EQ(impulseResponse(), firstOrderC(9010.0f, 40960));
+    silence(1023);
+    // Frame 1024: the peak, unipolar 1: 18000 Hz.
+    EXPECT_EQ(impulseResponse(), firstOrderC(18000.0f, 40960));
+    silence(2047);
+    // Frame 3072: the trough, unipolar 0: 20 Hz.
+    EXPECT_EQ(impulseResponse(), firstOrderC(20.0f, 40960));
+}
+
+TEST_F(PhaserLFO, SecondOrderSweepsTheCentre)
+{
+    set(kOrder, 1.0f);
+    silence(1024);
+    const auto out = frame(0.0f, 0.0f);  // frame 1024 sets the peak coefficients
+    (void)out;
+    prepareAt(40960);
+    silence(2047);
+    // Frame 3072 again reads the trough; its first output is -c of the
+    // bandwidth, which does not move with the sweep.
+    EXPECT_EQ(frame(1.0f, 0.0f)[0], -secondOrder(20.0f, 0.1f, 40960).c);
+}
+
+TEST_F(PhaserLFO, IncrementFollowsTheSampleRate)
+{
+    // Doubling the rate halves the increment to 0.125: frame 1024 now reads
+    // entry 128, sin(pi/4), instead of the peak.
+    prepareAt(81920);
+    silence(1024);
+    const float t128 = static_cast<float>(std::sin(128 * 0.0009765625 * kTwoPi));
+    const float unipolar = t128 * 0.5f + 0.5f;
+    const float fc = static_cast<float>(static_cast<double>(17980.0f * unipolar) * 1.0 + 20.0);
+    EXPECT_EQ(impulseResponse(), firstOrderC(fc, 81920));
+}
+
+TEST_F(Phaser, LFOHasTheIncrementOfRateBeforeRateIsEverChanged)
+{
+    // Default Rate 0.01 Hz: after one frame the position is only 0.01*1024/40960
+    // = 0.00025, so frame 1 still sits at about 9010 Hz. An increment left over
+    // from another rate (440 Hz at 44.1 kHz: 10.2 entries a frame) would put it
+    // near 9572 Hz.
+    prepareAt(40960);
+    set(kDepth, 100.0f);
+    set(kDryWet, 100.0f);
+    set(kModSource, kLFO);
+    frame(0.0f, 0.0f);
+    prepareAt(40960);
+    const double position = 0.01 * 1024 / 40960;
+    const double fc = 20 + 17980 * (0.5 + 0.5 * std::sin(kTwoPi * position / 1024));
+    EXPECT_NEAR(frame(1.0f, 0.0f)[0], firstOrderC(static_cast<float>(fc), 40960), 1e-6);
+}
+
+TEST_F(Phaser, SelfModulationUsesTheInputAsTheSource)
+{
+    set(kModSource, kSelf);
+    set(kDepth, 4.0f);
+    set(kDryWet, 100.0f);
+    // mod = (0.5 + 0.5) / 10 = 0.1f; 17980 * 0.1f = 1798.0000268 rounds to 1798
+    // in float; 1798 * 0.04 + 20 = 91.92. Left: y = c * 0.5.
+    const float fc = static_cast<float>(1798.0 * (4.0f / 100.0) + 20.0);
+    EXPECT_NEAR(fc, 91.92, 1e-5);
+    EXPECT_EQ(frame(0.5f, 0.5f)[0], firstOrderC(fc, 44100) * 0.5f);
+}
+
+TEST_F(Phaser, DepthIsLimitedOnlyForSelfModulation)
+{
+    struct Case
+    {
+        const char* name;
+        Source source;
+        unsigned order;
+        float depth;
+        float expected;
+    };
+    const Case cases[] = {
+        {"self second order", kSelf, 1, 50.0f, 0.4f},
+        {"self first order", kSelf, 0, 50.0f, 4.0f},
+        {"self below the limit", kSelf, 0, 3.0f, 3.0f},
+        {"lfo", kLFO, 1, 50.0f, 50.0f},
+        {"none", kNone, 0, 50.0f, 50.0f},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        set(kModSource, tc.source);
+        set(kOrder, static_cast<float>(tc.order));
+        set(kDepth, tc.depth);
+        EXPECT_EQ(plain(kDepth), tc.expected);
+    }
+}
+
+TEST_F(Phaser, UnstableSelfModulationRecoversInsteadOfGoingSilentForever)
+{
+    // A loud negative input drives the corner below 0 Hz, where |c| > 1: the
+    // section grows by about 3.5 a sample until it overflows. Each overflow
+    // restarts it from silence, so the output stays finite throughout.
+    set(kModSource, kSelf);
+    set(kDepth, 4.0f);
+    set(kDryWet, 100.0f);
+    int restarts = 0;
+    for (int i = 0; i < 400; ++i) {
+        const auto out = frame(-50.0f, -50.0f);
+        ASSERT_TRUE(std::isfinite(out[0]) && std::isfinite(out[1])) << "frame " << i;
+        restarts += out[0] == 0.0f || out[1] == 0.0f;
+    }
+    EXPECT_GT(restarts, 0);
+
+    // A stable fixed corner then lets the huge but finite state die away; a
+    // state that had gone to NaN would stay NaN.
+    set(kFrequency, 1000.0f);
+    set(kModSource, kNone);
+    silence(5000);
+    const auto out = frame(0.5f, 0.5f);
+    EXPECT_NEAR(out[0], 0.5f * firstOrderC(1000.0f, 44100), 1e-6);
+}
+
+TEST_F(Phaser, OutOfRangeRateFromAHostStaysInsideTheTables)
+{
+    set(kDepth, 100.0f);
+    set(kModSource, kLFO);
+    for (float normalized : {1e6f, -1e6f, NAN, INFINITY}) {
+        SCOPED_TRACE(normalized);
+        effect->setControlNormalized(kRate, normalized);
+        for (int i = 0; i < 256; ++i) {
+            const auto out = frame(0.25f, -0.25f);
+            ASSERT_TRUE(std::isfinite(out[0]) && std::isfinite(out[1]));
+        }
+    }
+}
+
+TEST_F(Phaser, ProcessingAllocatesNothing)
+{
+    const std::vector<float> in = noise(4096, 1);
+    for (Source source : {kNone, kLFO, kSelf}) {
+        set(kModSource, source);
+        set(kOrder, source == kLFO ? 1.0f : 0.0f);
+        const int64_t before = AllocationCounter::allocations();
+        for (size_t i = 0; i < in.size(); i += 2) {
+            frame(in[i], in[i + 1]);
+        }
+        EXPECT_EQ(AllocationCounter::allocations(), before) << "source " << source;
+    }
+}
+
+TEST(PhaserPassThrough, BlockAndBufferCopiesAreVerbatim)
+{
+    std::unique_ptr<CPlugIn> effect(createEffect());
+    float left[4] = {0.1f, -0.2f, 0.3f, -0.4f};
+    float right[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    float outLeft[4] = {};
+    float outRight[4] = {};
+    float* inputs[2] = {left, right};
+    float* outputs[2] = {outLeft, outRight};
+    EXPECT_TRUE(effect->processBuffers(inputs, outputs, 2, 4));
+    EXPECT_EQ(std::vector<float>(outLeft, outLeft + 4), std::vector<float>(left, left + 4));
+    EXPECT_EQ(std::vector<float>(outRight, outRight + 4), std::vector<float>(right, right + 4));
+
+    float copy[4] = {};
+    EXPECT_TRUE(effect->processSampleBuffer(right, copy, 0, 0, 3));
+    EXPECT_EQ(std::vector<float>(copy, copy + 4), (std::vector<float>{1.0f, 2.0f, 3.0f, 0.0f}));
+}
+
+}  // namespace
