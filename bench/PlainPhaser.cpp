@@ -7,7 +7,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 
-}  // namespace
+} // namespace
 
 PlainPhaser::PlainPhaser(const Settings& settings) : s(settings)
 {

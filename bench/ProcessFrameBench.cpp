@@ -84,9 +84,8 @@ void reportPerFrame(benchmark::State& state, int64_t allocations)
 {
     const double frames = static_cast<double>(state.iterations()) * kBlockFrames;
     state.SetItemsProcessed(static_cast<int64_t>(frames));
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(kBlockFrames, benchmark::Counter::kIsIterationInvariantRate |
-                                                   benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        kBlockFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 
@@ -133,14 +132,11 @@ void BM_PlainLoop(benchmark::State& state)
 }
 
 // Interleaved so that both halves of each pair see the same machine load.
-void pairs(benchmark::internal::Benchmark* b)
-{
-    b->ArgName("setting")->DenseRange(0, 3);
-}
+void pairs(benchmark::internal::Benchmark* b) { b->ArgName("setting")->DenseRange(0, 3); }
 
 BENCHMARK(BM_ProcessFrame)->Apply(pairs);
 BENCHMARK(BM_PlainLoop)->Apply(pairs);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

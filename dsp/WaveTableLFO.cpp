@@ -5,10 +5,7 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 // Adds one partial to a running sum, the sum rounded to float at every step.
-float addPartial(float sum, double partial)
-{
-    return static_cast<float>(static_cast<double>(sum) + partial);
-}
+float addPartial(float sum, double partial) { return static_cast<float>(static_cast<double>(sum) + partial); }
 
 // Divides every entry by the table's maximum so that its peak is exactly 1.0.
 void normalise(float* table, float maximum)
@@ -18,7 +15,7 @@ void normalise(float* table, float maximum)
     }
 }
 
-}  // namespace
+} // namespace
 
 CWaveTableLFO::CWaveTableLFO()
 {
@@ -71,9 +68,12 @@ CWaveTableLFO::CWaveTableLFO()
         square = addPartial(square, partial(7) / 7.0);
         bandLimitedSquareTable[i] = square;
 
-        if (i == 0 || saw > sawMax) sawMax = saw;
-        if (i == 0 || triangle > triangleMax) triangleMax = triangle;
-        if (i == 0 || square > squareMax) squareMax = square;
+        if (i == 0 || saw > sawMax)
+            sawMax = saw;
+        if (i == 0 || triangle > triangleMax)
+            triangleMax = triangle;
+        if (i == 0 || square > squareMax)
+            squareMax = square;
     }
 
     normalise(bandLimitedSawTable, sawMax);

@@ -1,6 +1,3 @@
 #include "Lumenfold.h"
 
-CPlugIn* createEffect()
-{
-    return new CLumenfold;
-}
+CPlugIn* createEffect() { return new CLumenfold; }

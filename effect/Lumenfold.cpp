@@ -11,8 +11,7 @@ struct PaddedUnits
     static constexpr int kWidth = 64;
     char text[kWidth + 1];
 
-    template <std::size_t N>
-    constexpr explicit PaddedUnits(const char (&units)[N]) : text{}
+    template <std::size_t N> constexpr explicit PaddedUnits(const char (&units)[N]) : text{}
     {
         for (int i = 0; i < kWidth; ++i) {
             text[i] = i < static_cast<int>(N) - 1 ? units[i] : ' ';
@@ -25,7 +24,7 @@ constexpr PaddedUnits kUnits("Units");
 constexpr PaddedUnits kBlank("");
 constexpr const char* kUnusedList = "SEL1,SEL2,SEL3";
 
-}  // namespace
+} // namespace
 
 CLumenfold::CLumenfold()
 {
@@ -65,14 +64,14 @@ bool CLumenfold::initControls()
          "sine,saw,tri,square", nullptr, &m_uLFOWaveform},
         {kFrequency, "Frequency", CControlDesc::kOrdinary, 1.0f, 20000.0f, 1.0f, kHz.text, "m_fCornerFreq",
          kUnusedList, &m_fCornerFreq, nullptr},
-        {kResonance, "Resonance", CControlDesc::kOrdinary, 0.0f, 100.0f, 0.1f, kBlank.text, "m_fQ", kUnusedList,
-         &m_fQ, nullptr},
-        {kDepth, "Depth", CControlDesc::kOrdinary, 0.0f, 100.0f, 0.0f, kBlank.text, "m_fModDepth", kUnusedList,
-         &m_fModDepth, nullptr},
-        {kDryWet, "Dry/Wet", CControlDesc::kOrdinary, 0.0f, 100.0f, 50.0f, kBlank.text, "m_fDryWet", kUnusedList,
-         &m_fDryWet, nullptr},
-        {kOrder, "ORDER", CControlDesc::kOrdinary, 0.0f, 1.0f, 0.0f, kUnits.text, "m_uFiltOrder", "FIRST,SECOND",
-         nullptr, &m_uFiltOrder},
+        {kResonance, "Resonance", CControlDesc::kOrdinary, 0.0f, 100.0f, 0.1f, kBlank.text, "m_fQ",
+         kUnusedList, &m_fQ, nullptr},
+        {kDepth, "Depth", CControlDesc::kOrdinary, 0.0f, 100.0f, 0.0f, kBlank.text, "m_fModDepth",
+         kUnusedList, &m_fModDepth, nullptr},
+        {kDryWet, "Dry/Wet", CControlDesc::kOrdinary, 0.0f, 100.0f, 50.0f, kBlank.text, "m_fDryWet",
+         kUnusedList, &m_fDryWet, nullptr},
+        {kOrder, "ORDER", CControlDesc::kOrdinary, 0.0f, 1.0f, 0.0f, kUnits.text, "m_uFiltOrder",
+         "FIRST,SECOND", nullptr, &m_uFiltOrder},
         {kModSource, "Mod Source", CControlDesc::kOrdinaryAlt, 0.0f, 2.0f, 0.0f, "", "m_uModSource",
          "NONE,LFO,SELF", nullptr, &m_uModSource},
     };

@@ -13,8 +13,16 @@
 class CLumenfold : public CPlugIn
 {
 public:
-    enum ControlId { kRate = 0, kWaveform = 1, kFrequency = 2, kResonance = 3, kDepth = 4, kDryWet = 5,
-                     kOrder = 6, kModSource = 41 };
+    enum ControlId {
+        kRate = 0,
+        kWaveform = 1,
+        kFrequency = 2,
+        kResonance = 3,
+        kDepth = 4,
+        kDryWet = 5,
+        kOrder = 6,
+        kModSource = 41
+    };
     enum ModSource : uint32_t { kSourceNone = 0, kSourceLFO = 1, kSourceSelf = 2 };
     enum FilterOrder : uint32_t { kFirstOrder = 0, kSecondOrder = 1 };
 
@@ -57,7 +65,8 @@ public:
     }
 
     bool controlChanged(int controlId) override;
-    bool processSampleBuffer(const float* input, float* output, unsigned, unsigned, unsigned sampleCount) override;
+    bool processSampleBuffer(const float* input, float* output, unsigned, unsigned,
+                             unsigned sampleCount) override;
     bool processBuffers(float** inputs, float** outputs, unsigned numChannels, unsigned numFrames) override;
     bool initControls() override;
 

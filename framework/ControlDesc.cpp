@@ -14,21 +14,15 @@ const char* copyText(char (&buffer)[CControlDesc::kTextCapacity], const char* so
     return buffer;
 }
 
-}  // namespace
+} // namespace
 
 CControlDesc::CControlDesc()
-    : label(labelText),
-      units(unitsText),
-      variableName(variableNameText),
-      enumList(enumListText),
+    : label(labelText), units(unitsText), variableName(variableNameText), enumList(enumListText),
       spareText(spareTextText)
 {
 }
 
-CControlDesc::CControlDesc(const CControlDesc& other)
-{
-    copyFrom(other);
-}
+CControlDesc::CControlDesc(const CControlDesc& other) { copyFrom(other); }
 
 CControlDesc& CControlDesc::operator=(const CControlDesc& other)
 {

@@ -8,9 +8,9 @@
 class CControlDesc
 {
 public:
-    static constexpr int kTextCapacity = 1024;  // 1023 characters and a terminator
+    static constexpr int kTextCapacity = 1024; // 1023 characters and a terminator
     static constexpr int kLayoutWordCount = 32;
-    static constexpr int kLcdLayoutWord = 31;   // 1: listed for the LCD panel
+    static constexpr int kLcdLayoutWord = 31; // 1: listed for the LCD panel
     static constexpr int kPresetCount = 16;
 
     enum DataKind : int32_t { kInt = 0, kFloat = 1, kDouble = 2, kUInt = 3, kNone = 4 };

@@ -1,9 +1,6 @@
 #include "ControlList.h"
 
-CControlList::~CControlList()
-{
-    clear();
-}
+CControlList::~CControlList() { clear(); }
 
 void CControlList::append(const CControlDesc& record)
 {

@@ -8,8 +8,7 @@ namespace {
 
 // Truncation toward zero; values the integer cannot hold saturate, because
 // C++ leaves those conversions undefined and a host may send any float.
-template <typename Int>
-Int truncateSaturating(float value)
+template <typename Int> Int truncateSaturating(float value)
 {
     constexpr double lowest = static_cast<double>(std::numeric_limits<Int>::lowest());
     constexpr double highest = static_cast<double>(std::numeric_limits<Int>::max());
@@ -37,7 +36,7 @@ void fillJoystickRecord(CControlDesc& record, const char* label, int32_t control
     record.midiChannel = 0;
 }
 
-}  // namespace
+} // namespace
 
 CPlugIn::CPlugIn() : miscBlock(new uint8_t[kPresetBlockBytes]())
 {
@@ -119,7 +118,8 @@ void CPlugIn::setControlNormalized(int index, float normalized)
         return;
     }
     float plain = (control->maxValue - control->minValue) * normalized + control->minValue;
-    if (std::isnan(plain) && (control->dataKind == CControlDesc::kInt || control->dataKind == CControlDesc::kUInt)) {
+    if (std::isnan(plain) &&
+        (control->dataKind == CControlDesc::kInt || control->dataKind == CControlDesc::kUInt)) {
         plain = control->minValue;
     }
     // A record without its variable stores nothing rather than crash the host.
@@ -171,7 +171,4 @@ float CPlugIn::getControlNormalized(int index) const
     return (value - control->minValue) / (control->maxValue - control->minValue);
 }
 
-void CPlugIn::requestEditorRefresh()
-{
-    editorRefreshPending = 1;
-}
+void CPlugIn::requestEditorRefresh() { editorRefreshPending = 1; }

@@ -12,7 +12,7 @@ namespace {
 
 struct ControlRow
 {
-    const char* name;  // test case name
+    const char* name; // test case name
     int position;
     int controlId;
     const char* label;
@@ -33,7 +33,8 @@ const std::string kBlank(64, ' ');
 const ControlRow kControls[] = {
     {"Rate", 0, 0, "Rate", 100, 1, 0.01f, 10.0f, 0.01f, kHzPadded, "m_fLFORate", "SEL1,SEL2,SEL3"},
     {"Waveform", 1, 1, "Waveform", 100, 3, 0.0f, 3.0f, 0.0f, kBlank, "m_uLFOWaveform", "sine,saw,tri,square"},
-    {"Frequency", 2, 2, "Frequency", 100, 1, 1.0f, 20000.0f, 1.0f, kHzPadded, "m_fCornerFreq", "SEL1,SEL2,SEL3"},
+    {"Frequency", 2, 2, "Frequency", 100, 1, 1.0f, 20000.0f, 1.0f, kHzPadded, "m_fCornerFreq",
+     "SEL1,SEL2,SEL3"},
     {"Resonance", 3, 3, "Resonance", 100, 1, 0.0f, 100.0f, 0.1f, kBlank, "m_fQ", "SEL1,SEL2,SEL3"},
     {"Depth", 4, 4, "Depth", 100, 1, 0.0f, 100.0f, 0.0f, kBlank, "m_fModDepth", "SEL1,SEL2,SEL3"},
     {"DryWet", 5, 5, "Dry/Wet", 100, 1, 0.0f, 100.0f, 50.0f, kBlank, "m_fDryWet", "SEL1,SEL2,SEL3"},
@@ -169,4 +170,4 @@ TEST(PhaserEffect, EachInstanceBindsItsOwnVariables)
     EXPECT_EQ(*b->controls.get(2)->floatVariable, 1.0f);
 }
 
-}  // namespace
+} // namespace

@@ -252,7 +252,7 @@ TEST_F(Phaser, ControlsTakeEffectAtOnceWithoutASource)
     const float c1 = firstOrderC(1500.0f, 44100);
     EXPECT_EQ(impulseAfterSilence(), c1);
 
-    set(kResonance, 800.0f);  // no part in the first order
+    set(kResonance, 800.0f); // no part in the first order
     EXPECT_EQ(impulseAfterSilence(), c1);
 
     set(kOrder, 1.0f);
@@ -283,7 +283,7 @@ TEST_F(Phaser, PrepareKeepsTheSecondOrder)
     set(kFrequency, 1500.0f);
     set(kOrder, 1.0f);
     set(kDryWet, 100.0f);
-    prepareAt(48000);  // a host re-activation at another rate
+    prepareAt(48000); // a host re-activation at another rate
     EXPECT_EQ(frame(1.0f, 0.0f)[0], -secondOrder(1500.0f, 800.0f, 48000).c);
 }
 
@@ -297,7 +297,7 @@ protected:
     {
         prepareAt(40960);
         effect->setControlNormalized(kRate, 1.0f);
-        ASSERT_EQ(plain(kRate), 10.0f);  // 9.99f + 0.01f rounds to 10 exactly
+        ASSERT_EQ(plain(kRate), 10.0f); // 9.99f + 0.01f rounds to 10 exactly
         set(kDepth, 100.0f);
         set(kDryWet, 100.0f);
         set(kModSource, kLFO);
@@ -328,7 +328,7 @@ TEST_F(PhaserLFO, SecondOrderSweepsTheCentre)
 {
     set(kOrder, 1.0f);
     silence(1024);
-    const auto out = frame(0.0f, 0.0f);  // frame 1024 sets the peak coefficients
+    const auto out = frame(0.0f, 0.0f); // frame 1024 sets the peak coefficients
     (void)out;
     prepareAt(40960);
     silence(2047);
@@ -475,4 +475,4 @@ TEST(PhaserPassThrough, BlockAndBufferCopiesAreVerbatim)
     EXPECT_EQ(std::vector<float>(copy, copy + 4), (std::vector<float>{1.0f, 2.0f, 3.0f, 0.0f}));
 }
 
-}  // namespace
+} // namespace

@@ -26,17 +26,11 @@ void countedRelease(void* p) noexcept
     }
 }
 
-}  // namespace
+} // namespace
 
-int64_t AllocationCounter::allocations()
-{
-    return newCalls.load(std::memory_order_relaxed);
-}
+int64_t AllocationCounter::allocations() { return newCalls.load(std::memory_order_relaxed); }
 
-int64_t AllocationCounter::releases()
-{
-    return deleteCalls.load(std::memory_order_relaxed);
-}
+int64_t AllocationCounter::releases() { return deleteCalls.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) { return countedAllocate(size); }
 void* operator new[](std::size_t size) { return countedAllocate(size); }

@@ -6,12 +6,9 @@
 // test can show that a path allocates nothing or releases what it allocated.
 namespace AllocationCounter {
 
-int64_t allocations();  // operator new calls so far
-int64_t releases();     // operator delete calls on non-null pointers so far
+int64_t allocations(); // operator new calls so far
+int64_t releases();    // operator delete calls on non-null pointers so far
 
-inline int64_t live()
-{
-    return allocations() - releases();
-}
+inline int64_t live() { return allocations() - releases(); }
 
-}  // namespace AllocationCounter
+} // namespace AllocationCounter
