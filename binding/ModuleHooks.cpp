@@ -1,0 +1,11 @@
+#include "ModuleHooks.h"
+
+bool initModule()
+{
+    return true;
+}
+
+bool deinitModule()
+{
+    return true;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "SingleComponentEffect.h"
+#include "framework/PlugIn.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstevents.h"
+
+namespace Steinberg {
+namespace Vst {
+namespace Quillon {
+
+struct LogScaleMapping;
+
+// The plug-in's one class: component, processor, edit controller and MIDI
+// mapping around one effect. Its operations are split by concern over
+// ProcessorLifecycle, ProcessorParameters, ProcessorProcessing, ProcessorMidi
+// and ProcessorState.
+class Processor : public SingleComponentEffect, public IMidiMapping
+{
+public:
+    Processor();
+    ~Processor() override;
+
+    // Lifecycle
+    tresult PLUGIN_API initialize(FUnknown* context) SMTG_OVERRIDE;
+    tresult PLUGIN_API terminate() SMTG_OVERRIDE;
+    tresult PLUGIN_API setActive(TBool state) SMTG_OVERRIDE;
+    tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
+                                          int32 numOuts) SMTG_OVERRIDE;
+    tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) SMTG_OVERRIDE;
+    tresult PLUGIN_API setupProcessing(ProcessSetup& setup) SMTG_OVERRIDE;
+    tresult receiveText(const char* text) SMTG_OVERRIDE;
+    IPlugView* PLUGIN_API createView(FIDString name) SMTG_OVERRIDE;
+
+    // Parameters, guarded against what a host may send
+    tresult PLUGIN_API getParameterInfo(int32 paramIndex, ParameterInfo& info) SMTG_OVERRIDE;
+    tresult PLUGIN_API getParamStringByValue(ParamID tag, ParamValue valueNormalized,
+                                             String128 string) SMTG_OVERRIDE;
+    tresult PLUGIN_API getParamValueByString(ParamID tag, TChar* string, ParamValue& valueNormalized) SMTG_OVERRIDE;
+    ParamValue PLUGIN_API normalizedParamToPlain(ParamID tag, ParamValue valueNormalized) SMTG_OVERRIDE;
+    ParamValue PLUGIN_API plainParamToNormalized(ParamID tag, ParamValue plainValue) SMTG_OVERRIDE;
+    tresult PLUGIN_API setParamNormalized(ParamID tag, ParamValue value) SMTG_OVERRIDE;
+
+    // Processing
+    tresult PLUGIN_API process(ProcessData& data) SMTG_OVERRIDE;
+
+    // MIDI
+    tresult PLUGIN_API getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber,
+                                                   ParamID& id) SMTG_OVERRIDE;
+
+    // State
+    tresult PLUGIN_API setComponentState(IBStream* state) SMTG_OVERRIDE;
+
+    OBJ_METHODS(Processor, SingleComponentEffect)
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) SMTG_OVERRIDE;
+    REFCOUNT_METHODS(SingleComponentEffect)
+
+    static FUnknown* createInstance(void* context);
+
+protected:
+    tresult loadComponentState(IBStream* state) override;
+    tresult saveComponentState(IBStream* state) override;
+
+private:
+    // Parameters
+    void publishParameters();
+    void publishControl(int position, const CControlDesc& control);
+    void publishExtraParameters();
+
+    // Processing
+    void applyParameterChanges(IParameterChanges* changes);
+    void processEffectMode(ProcessData& data);
+    void processInstrumentMode(ProcessData& data);
+    void reportMeters(IParameterChanges* outputChanges, bool bypassed);
+
+    // MIDI
+    void applyMidiParameter(ParamID id, ParamValue value);
+    void dispatchEvent(const Event& event);
+    void dispatchRawMidi(const ChordEvent& chord);
+
+    void ensureEffect();
+
+    CPlugIn* effect = nullptr;
+    bool bypass = false;
+    std::vector<uint32_t> meterIds;
+    ParameterContainer lcdParameters;
+    void* alphaWheelKnob = nullptr;
+    LogScaleMapping** logScaleMappings = nullptr;
+    int32_t logScaleCount = 0;
+};
+
+}  // namespace Quillon
+}  // namespace Vst
+}  // namespace Steinberg

@@ -1,0 +1,140 @@
+// Processor: construction, initialisation with buses and parameters,
+// termination, processing set-up and the editor's refresh ping.
+#include <cstring>
+
+#include "LogScaleMapping.h"
+#include "Processor.h"
+#include "pluginterfaces/vst/vstspeaker.h"
+
+namespace Steinberg {
+namespace Vst {
+namespace Quillon {
+
+Processor::Processor() : effect(createEffect()) {}
+
+Processor::~Processor()
+{
+    delete effect;
+    effect = nullptr;
+    lcdParameters.removeAll();
+    for (int32_t i = 0; logScaleMappings && i < logScaleCount; ++i) {
+        delete logScaleMappings[i];
+    }
+    delete[] logScaleMappings;
+}
+
+FUnknown* Processor::createInstance(void*)
+{
+    return static_cast<IAudioProcessor*>(new Processor);
+}
+
+tresult PLUGIN_API Processor::queryInterface(const TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, IMidiMapping::iid, IMidiMapping)
+    return SingleComponentEffect::queryInterface(iid, obj);
+}
+
+void Processor::ensureEffect()
+{
+    if (!effect) {
+        effect = createEffect();
+    }
+}
+
+tresult PLUGIN_API Processor::initialize(FUnknown* context)
+{
+    const tresult result = SingleComponentEffect::initialize(context);
+    if (result != kResultOk) {
+        return result;
+    }
+    ensureEffect();
+    // A host may initialize again without terminate; start from nothing.
+    parameters.removeAll();
+    removeAllBusses();
+
+    addAudioOutput(STR16("Audio Output"), SpeakerArr::kStereo);
+    if (!effect->instrumentMode) {
+        addAudioInput(STR16("AudioInput"), SpeakerArr::kStereo);
+    }
+    addEventInput(STR16("Event Input"), 16);
+    alphaWheelKnob = nullptr;
+
+    publishParameters();
+    return kResultOk;
+}
+
+tresult PLUGIN_API Processor::terminate()
+{
+    lcdParameters.removeAll();
+    for (int32_t i = 0; logScaleMappings && i < logScaleCount; ++i) {
+        delete logScaleMappings[i];
+    }
+    delete[] logScaleMappings;
+    logScaleMappings = nullptr;
+    meterIds.clear();
+    return SingleComponentEffect::terminate();
+}
+
+tresult PLUGIN_API Processor::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                 SpeakerArrangement* outputs, int32 numOuts)
+{
+    ensureEffect();
+    if (effect->instrumentMode) {
+        if (numIns == 0 && numOuts == 1 && outputs && outputs[0] == SpeakerArr::kStereo) {
+            return SingleComponentEffect::setBusArrangements(inputs, 0, outputs, numOuts);
+        }
+        return kResultFalse;
+    }
+    if (numIns == 1 && numOuts == 1 && inputs && outputs && inputs[0] == outputs[0]) {
+        return SingleComponentEffect::setBusArrangements(inputs, numIns, outputs, numOuts);
+    }
+    return kResultFalse;
+}
+
+tresult PLUGIN_API Processor::canProcessSampleSize(int32 symbolicSampleSize)
+{
+    return symbolicSampleSize == kSample32 ? kResultOk : kResultFalse;
+}
+
+tresult PLUGIN_API Processor::setupProcessing(ProcessSetup& setup)
+{
+    // Truncating a NaN or a huge rate to an integer is undefined: refuse it.
+    if (!(setup.sampleRate >= 1.0 && setup.sampleRate <= 2147483647.0)) {
+        return kInvalidArgument;
+    }
+    ensureEffect();
+    effect->sampleRate = static_cast<int32_t>(setup.sampleRate);
+    effect->prepare();
+    return SingleComponentEffect::setupProcessing(setup);
+}
+
+tresult PLUGIN_API Processor::setActive(TBool state)
+{
+    if (state) {
+        ensureEffect();
+        effect->activate();
+        effect->sampleRate = static_cast<int32_t>(processSetup.sampleRate);
+        effect->prepare();
+    }
+    return kResultOk;
+}
+
+tresult Processor::receiveText(const char* text)
+{
+    if (effect && text && std::strcmp(text, "VSTGUITimerPing") == 0 && effect->editorRefreshPending == 1) {
+        for (int i = 0; i < effect->controls.count(); ++i) {
+            setParamNormalized(static_cast<ParamID>(i), effect->getControlNormalized(i));
+        }
+        effect->editorRefreshPending = 0;
+    }
+    return kResultOk;
+}
+
+IPlugView* PLUGIN_API Processor::createView(FIDString)
+{
+    return nullptr;
+}
+
+}  // namespace Quillon
+}  // namespace Vst
+}  // namespace Steinberg

@@ -1,0 +1,238 @@
+// Processor: publication of the effect's controls and the extra parameters as
+// host parameters, and the text and value queries hosts make of them.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "LogScaleMapping.h"
+#include "LogScaleParameter.h"
+#include "PeakParameter.h"
+#include "Processor.h"
+#include "ProcessorIds.h"
+#include "TextConversion.h"
+
+namespace Steinberg {
+namespace Vst {
+namespace Quillon {
+
+namespace {
+
+bool isPublished(int32_t controlType)
+{
+    switch (controlType) {
+    case CControlDesc::kOrdinary:
+    case CControlDesc::kOrdinaryAlt:
+    case CControlDesc::kOrdinaryThird:
+    case CControlDesc::kOrdinaryFourth:
+    case CControlDesc::kMeter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+float defaultPlain(const CControlDesc& control)
+{
+    switch (control.dataKind) {
+    case CControlDesc::kInt:
+        return control.defaultInt;
+    case CControlDesc::kFloat:
+        return control.defaultFloat;
+    case CControlDesc::kDouble:
+        return control.defaultDouble;
+    case CControlDesc::kUInt:
+        return control.defaultUInt;
+    default:
+        return 0.0f;
+    }
+}
+
+// Item n of a comma-separated list, no trimming; the two switch words read
+// "OFF" and "ON". False past the last item.
+bool enumItemText(const char* list, int n, std::string& item)
+{
+    if (n < 0) {
+        return false;
+    }
+    const char* start = list ? list : "";
+    for (int i = 0; i < n; ++i) {
+        start = std::strchr(start, ',');
+        if (!start) {
+            return false;
+        }
+        ++start;
+    }
+    const char* end = std::strchr(start, ',');
+    item.assign(start, end ? static_cast<std::size_t>(end - start) : std::strlen(start));
+    if (item == "SWITCH_OFF") {
+        item = "OFF";
+    } else if (item == "SWITCH_ON") {
+        item = "ON";
+    }
+    return true;
+}
+
+struct String128Text
+{
+    explicit String128Text(const char* text) { asciiToString128(text, value); }
+    String128 value;
+};
+
+}  // namespace
+
+void Processor::publishParameters()
+{
+    logScaleCount = 0;
+    for (int i = 0; i < effect->controls.count(); ++i) {
+        const CControlDesc* control = effect->controls.get(i);
+        logScaleCount += control->logScale || control->logScaleAlt;
+    }
+    logScaleMappings = new LogScaleMapping*[logScaleCount > 0 ? logScaleCount : 1]();
+
+    for (int i = 0; i < effect->controls.count(); ++i) {
+        publishControl(i, *effect->controls.get(i));
+    }
+    publishExtraParameters();
+}
+
+void Processor::publishControl(int position, const CControlDesc& control)
+{
+    if (!isPublished(control.controlType)) {
+        return;
+    }
+    const ParamID id = static_cast<ParamID>(position);
+    const String128Text title(control.label);
+
+    if (control.controlType == CControlDesc::kMeter) {
+        parameters.addParameter(new PeakParameter(ParameterInfo::kIsReadOnly, id, title.value));
+        meterIds.push_back(id);
+        return;
+    }
+
+    const String128Text units(control.units);
+    Parameter* parameter;
+    if (control.dataKind == CControlDesc::kUInt) {
+        auto* list = new StringListParameter(title.value, id);
+        std::string item;
+        for (int n = 0; enumItemText(control.enumList, n, item); ++n) {
+            list->appendString(String128Text(item.c_str()).value);
+        }
+        parameter = list;
+    } else if (control.logScale || control.logScaleAlt) {
+        int slot = 0;
+        while (logScaleMappings[slot]) {
+            ++slot;
+        }
+        auto* mapping = new LogScaleMapping(control.minValue, control.maxValue);
+        logScaleMappings[slot] = mapping;
+        auto* logParameter = new LogScaleParameter(title.value, id, units.value, 0.0, mapping);
+        const ParamValue initial = logParameter->toNormalized(defaultPlain(control));
+        logParameter->getInfo().defaultNormalizedValue = initial;
+        logParameter->setNormalized(initial);
+        logParameter->setPrecision(2);
+        parameter = logParameter;
+    } else {
+        parameter = new RangeParameter(title.value, id, units.value, control.minValue, control.maxValue,
+                                       defaultPlain(control));
+        parameter->setPrecision(control.dataKind == CControlDesc::kInt ? 0 : 2);
+    }
+    parameters.addParameter(parameter);
+    if (control.layoutWords[CControlDesc::kLcdLayoutWord] == 1) {
+        parameter->addRef();
+        lcdParameters.addParameter(parameter);
+    }
+}
+
+void Processor::publishExtraParameters()
+{
+    auto addRange = [this](const char* title, ParamID id, ParamValue max, ParamValue def, int32 precision,
+                           int32 flags = ParameterInfo::kCanAutomate) {
+        auto* parameter = new RangeParameter(String128Text(title).value, id, nullptr, 0.0, max, def, 0, flags);
+        if (precision >= 0) {
+            parameter->setPrecision(precision);
+        }
+        parameters.addParameter(parameter);
+    };
+    constexpr int32 kSdkPrecision = -1;
+
+    if (effect->editorOptions[CPlugIn::kAlphaWheelEnabledOption] != 0) {
+        addRange("Alpha Wheel", kAlphaWheelId, lcdParameters.getParameterCount() - 1, 0.0, 2);
+        parameters.addParameter(
+            new PeakParameter(ParameterInfo::kIsReadOnly, kLcdValueId, String128Text("LCD Value").value));
+    }
+    if (effect->editorOptions[CPlugIn::kVectorJoystickEnabledOption] != 0) {
+        addRange("VectorJoystick X", kJoystickXId, 1.0, 0.5, 2);
+        addRange("VectorJoystick Y", kJoystickYId, 1.0, 0.5, 2);
+    }
+    for (int button = 0; button < CPlugIn::kButtonCount; ++button) {
+        const char* name = effect->buttonNames[button];
+        if (name && name[0]) {
+            addRange(name, kFirstButtonId + button, 1.0, 0.0, 0);
+        }
+    }
+    addRange("Bypass", kBypassId, 1.0, 0.0, kSdkPrecision, ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass);
+    addRange("PitchBend", kPitchBendId, 1.0, 0.0, 1);
+    addRange("MIDI Vol", kVolumeId, 1.0, 0.0, 1);
+    addRange("MIDI Pan", kPanId, 1.0, 0.0, 1);
+    addRange("MIDI Mod Wheel", kModWheelId, 1.0, 0.0, 1);
+    addRange("MIDI Expression", kExpressionId, 1.0, 0.0, 1);
+    addRange("MIDI Channel Pressure", kChannelPressureId, 1.0, 0.0, 1);
+    addRange("MIDI Sustain Pedal", kSustainId, 1.0, 0.0, 1);
+    addRange("All Notes Off", kAllNotesOffId, 1.0, 0.0, 1);
+}
+
+// The SDK's lookups index with at() and read lists by position: a host's
+// out-of-range index or value must be refused here, never thrown through.
+
+tresult PLUGIN_API Processor::getParameterInfo(int32 paramIndex, ParameterInfo& info)
+{
+    if (paramIndex < 0 || paramIndex >= parameters.getParameterCount()) {
+        return kInvalidArgument;
+    }
+    return SingleComponentEffect::getParameterInfo(paramIndex, info);
+}
+
+tresult PLUGIN_API Processor::getParamStringByValue(ParamID tag, ParamValue valueNormalized, String128 string)
+{
+    if (!string || !std::isfinite(valueNormalized)) {
+        return kInvalidArgument;
+    }
+    const ParamValue value = valueNormalized < 0.0 ? 0.0 : valueNormalized > 1.0 ? 1.0 : valueNormalized;
+    return SingleComponentEffect::getParamStringByValue(tag, value, string);
+}
+
+tresult PLUGIN_API Processor::getParamValueByString(ParamID tag, TChar* string, ParamValue& valueNormalized)
+{
+    if (!string) {
+        return kInvalidArgument;
+    }
+    TChar bounded[128];
+    int n = 0;
+    for (; n < 127 && string[n]; ++n) {
+        bounded[n] = string[n];
+    }
+    bounded[n] = 0;
+    return SingleComponentEffect::getParamValueByString(tag, bounded, valueNormalized);
+}
+
+ParamValue PLUGIN_API Processor::normalizedParamToPlain(ParamID tag, ParamValue valueNormalized)
+{
+    return SingleComponentEffect::normalizedParamToPlain(tag, valueNormalized);
+}
+
+ParamValue PLUGIN_API Processor::plainParamToNormalized(ParamID tag, ParamValue plainValue)
+{
+    return SingleComponentEffect::plainParamToNormalized(tag, plainValue);
+}
+
+tresult PLUGIN_API Processor::setParamNormalized(ParamID tag, ParamValue value)
+{
+    if (std::isnan(value)) {
+        return kInvalidArgument;
+    }
+    return SingleComponentEffect::setParamNormalized(tag, value);
+}
+
+}  // namespace Quillon
+}  // namespace Vst
+}  // namespace Steinberg

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+
+#include "pluginterfaces/vst/vsttypes.h"
+
+namespace Steinberg {
+namespace Vst {
+namespace Quillon {
+
+// Widens 8-bit ASCII into a 16-bit string, cut to the 128-character field.
+void asciiToString128(const char* text, String128 out);
+
+// Decodes UTF-8 (the basic plane) into a 16-bit string, cut likewise.
+void utf8ToString128(const char* text, String128 out);
+
+// Narrows a 16-bit string to ASCII; false if it holds anything else or does
+// not fit in `size` bytes with its terminator.
+bool string128ToAscii(const TChar* text, char* out, std::size_t size);
+
+}  // namespace Quillon
+}  // namespace Vst
+}  // namespace Steinberg
