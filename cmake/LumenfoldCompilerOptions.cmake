@@ -19,6 +19,7 @@ add_library(lumenfold_warnings INTERFACE)
 target_compile_options(lumenfold_warnings INTERFACE -Wall -Wextra -Werror)
 
 # Sanitizer build: cmake -DLUMENFOLD_SANITIZE=ON (AddressSanitizer, LeakSanitizer, UBSan).
+option(LUMENFOLD_FUZZ "Build the fuzz targets (clang with libFuzzer)" OFF)
 option(LUMENFOLD_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(LUMENFOLD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
