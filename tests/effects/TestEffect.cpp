@@ -50,9 +50,15 @@ public:
         return true;
     }
 
+    // The "Tap" button moves a control by itself, as a learning effect would,
+    // and asks the editor to catch up.
     bool controlChanged(int controlId) override
     {
         record(TestEffectCall::kControlChanged, controlId);
+        if (controlId == kFirstButtonControlId + 1) {
+            learnA = 0.75f;
+            requestEditorRefresh();
+        }
         return true;
     }
 
