@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev python3
   juce-modules-source fst-dev
+  libsndfile1-dev libfftw3-dev libcairo2-dev
+  ladspa-sdk swh-plugins caps
 )
 
 missing=()

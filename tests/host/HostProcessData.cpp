@@ -50,7 +50,12 @@ void ParameterChanges::add(ParamID id, ParamValue value, int32 sampleOffset)
     int32 index = 0;
     if (IParamValueQueue* queue = addParameterData(id, index)) {
         int32 point = 0;
-        queue->addPoint(sampleOffset, value, point);
+        if (queue->addPoint(sampleOffset, value, point) != kResultOk) {
+            // Full: the latest point is the one that matters.
+            auto& full = queues[index];
+            full.offsets[full.count - 1] = sampleOffset;
+            full.values[full.count - 1] = value;
+        }
     }
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Options
+{
+    std::string plugin;                                       // bundle; empty: search
+    std::vector<std::pair<std::string, std::string>> sets;    // title, value text
+    std::vector<std::pair<std::string, std::string>> automations;  // title, file
+    bool list = false;
+    bool help = false;
+    std::string stateIn;
+    std::string stateOut;
+    int block = 512;
+    int rate = 48000;
+    bool rateGiven = false;
+    std::string demoOut;
+    double demoSeconds = 6.0;
+    std::string spectrogram;
+    std::string input;
+    std::string output;
+};
+
+// False with a message on a usage error.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+
+const char* helpText();

@@ -1,0 +1,199 @@
+// lumenfold-render: runs audio files through the Lumenfold plug-in, loaded
+// from its bundle as a digital audio workstation loads it.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AudioFile.h"
+#include "Automation.h"
+#include "DemoSignal.h"
+#include "Options.h"
+#include "PluginSession.h"
+#include "Progress.h"
+#include "Renderer.h"
+#include "Spectrogram.h"
+#include "pluginterfaces/vst/vstspeaker.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kRunFailure = 1;
+
+// The demo's sweep: a second-order notch moving up and down through the
+// chord, mixed half and half with the dry signal so it cuts.
+const std::vector<std::pair<std::string, std::string>> kDemoSettings = {
+    {"Mod Source", "LFO"}, {"ORDER", "SECOND"}, {"Waveform", "tri"},  {"Rate", "0.25"},
+    {"Depth", "50"},       {"Resonance", "100"}, {"Dry/Wet", "50"},
+};
+
+int fail(int status, const std::string& message)
+{
+    std::fprintf(stderr, "lumenfold-render: %s\n", message.c_str());
+    return status;
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string settingsTitle(PluginSession& session)
+{
+    TestHost::Instance& plugin = session.instance();
+    std::string title = "Lumenfold";
+    const int32 count = plugin.controller->getParameterCount();
+    for (int32 i = 0; i < count; ++i) {
+        ParameterInfo info{};
+        if (plugin.controller->getParameterInfo(i, info) != kResultOk || info.id >= 2048 ||
+            (info.flags & ParameterInfo::kIsReadOnly)) {
+            continue;
+        }
+        std::string units = TestHost::toUtf8(info.units);
+        while (!units.empty() && units.back() == ' ') {
+            units.pop_back();
+        }
+        title += (title == "Lumenfold" ? ":  " : ",  ") + TestHost::toUtf8(info.title) + " " +
+                 plugin.text(info.id, plugin.controller->getParamNormalized(info.id)) + (units.empty() ? "" : " " + units);
+    }
+    return title;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        return fail(kUsageError, error);
+    }
+    if (options.help) {
+        std::fputs(helpText(), stdout);
+        return 0;
+    }
+    if (!options.input.empty() && sameFile(options.input, options.output)) {
+        return fail(kUsageError, options.output + ": is the input; choose another output file");
+    }
+    int outputFormat = 0;
+
+    PluginSession session;
+    if (!session.load(options.plugin, error)) {
+        return fail(kRunFailure, error);
+    }
+    std::printf("plug-in: %s\n", session.bundle().c_str());
+    TestHost::Instance& plugin = session.instance();
+
+    // Every setting is checked before any audio is read or written.
+    std::vector<std::pair<std::string, std::string>> settings;
+    if (!options.demoOut.empty()) {
+        settings = kDemoSettings;
+    }
+    settings.insert(settings.end(), options.sets.begin(), options.sets.end());
+    std::vector<TimedChange> initial;
+    for (const auto& [title, value] : settings) {
+        ParamID id;
+        double normalized;
+        if (!session.findParameter(title, id, error) || !session.parseValue(id, value, normalized, error)) {
+            return fail(kUsageError, error);
+        }
+        initial.push_back({0, id, normalized});
+    }
+    std::vector<std::pair<ParamID, std::vector<AutomationPoint>>> sweeps;
+    for (const auto& [title, file] : options.automations) {
+        ParamID id;
+        std::vector<AutomationPoint> points;
+        if (!session.findParameter(title, id, error) || !readAutomationFile(file, points, error)) {
+            return fail(kUsageError, error);
+        }
+        sweeps.emplace_back(id, std::move(points));
+    }
+
+    AudioData input;
+    if (!options.input.empty()) {
+        if (!readAudioFile(options.input, input, error)) {
+            return fail(kRunFailure, error);
+        }
+        if (input.channels != 1 && input.channels != 2) {
+            return fail(kRunFailure, options.input + ": " + std::to_string(input.channels) +
+                                         " channels; Lumenfold takes mono or stereo");
+        }
+    } else if (!options.demoOut.empty()) {
+        input = makeDemoSignal(options.rate, options.demoSeconds);
+    }
+    if (!options.output.empty()) {
+        outputFormat = outputFormatFor(options.output, input.format, error);
+        if (outputFormat == 0) {
+            return fail(kUsageError, error);
+        }
+    }
+
+    std::vector<TimedChange> changes;
+    for (const auto& [id, points] : sweeps) {
+        for (const AutomationPoint& point : points) {
+            double normalized;
+            if (!session.parseValue(id, point.value, normalized, error)) {
+                return fail(kUsageError, options.automations.front().second + ":" + std::to_string(point.line) + ": " +
+                                             error);
+            }
+            changes.push_back({static_cast<long>(point.seconds * input.sampleRate), id, normalized});
+        }
+    }
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const TimedChange& a, const TimedChange& b) { return a.frame < b.frame; });
+
+    if (!options.stateIn.empty() && !session.loadState(options.stateIn, error)) {
+        return fail(kRunFailure, error);
+    }
+    const SpeakerArrangement arrangement = input.channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
+    if (plugin.setArrangement(arrangement, arrangement) != kResultOk ||
+        plugin.setup(input.sampleRate, options.block) != kResultOk || plugin.activate(true) != kResultOk) {
+        return fail(kRunFailure, session.bundle() + ": the plug-in refused " + std::to_string(input.channels) +
+                                     " channels at " + std::to_string(input.sampleRate) + " Hz");
+    }
+    applyChangesNow(plugin, initial);
+
+    if (options.list) {
+        session.printParameterTable();
+    }
+
+    long frames = 0;
+    Progress progress(input.frames(), input.sampleRate);
+    if (!options.output.empty()) {
+        const AudioData output = renderThrough(plugin, input, options.block, changes,
+                                               [&progress](long done) { progress.update(done); });
+        frames = output.frames();
+        if (!writeAudioFileAtomically(options.output, output, outputFormat, error)) {
+            return fail(kRunFailure, error);
+        }
+        std::printf("sound: %s\n", options.output.c_str());
+        if (!options.spectrogram.empty()) {
+            std::vector<float> mix(output.samples[0]);
+            if (output.channels == 2) {
+                for (std::size_t i = 0; i < mix.size(); ++i) {
+                    mix[i] = 0.5f * (mix[i] + output.samples[1][i]);
+                }
+            }
+            if (!writeSpectrogramPng(options.spectrogram, mix, output.sampleRate, settingsTitle(session), error)) {
+                return fail(kRunFailure, error);
+            }
+            std::printf("picture: %s\n", options.spectrogram.c_str());
+        }
+    }
+    if (!options.stateOut.empty()) {
+        if (!session.saveState(options.stateOut, error)) {
+            return fail(kRunFailure, error);
+        }
+        std::printf("state: %s\n", options.stateOut.c_str());
+    }
+    plugin.activate(false);
+    std::printf("%s\n", progress.summary(frames).c_str());
+    return 0;
+}
