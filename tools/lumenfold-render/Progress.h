@@ -11,7 +11,8 @@ public:
     Progress(long totalFrames, int sampleRate);
 
     void update(long framesDone);
-    // "<frames> frames, <s> s of audio, <s> s wall, <x>x real time"
+    // "<frames> frames, <s> s of audio, <s> s wall, <x>x real time", the wall
+    // time counted from construction.
     std::string summary(long frames) const;
 
 private:

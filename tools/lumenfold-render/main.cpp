@@ -164,12 +164,13 @@ int main(int argc, char** argv)
         session.printParameterTable();
     }
 
-    long frames = 0;
     Progress progress(input.frames(), input.sampleRate);
+    std::string summary = progress.summary(0);
     if (!options.output.empty()) {
         const AudioData output = renderThrough(plugin, input, options.block, changes,
                                                [&progress](long done) { progress.update(done); });
-        frames = output.frames();
+        // The real-time factor is that of the processing through the plug-in.
+        summary = progress.summary(output.frames());
         if (!writeAudioFileAtomically(options.output, output, outputFormat, error)) {
             return fail(kRunFailure, error);
         }
@@ -194,6 +195,6 @@ int main(int argc, char** argv)
         std::printf("state: %s\n", options.stateOut.c_str());
     }
     plugin.activate(false);
-    std::printf("%s\n", progress.summary(frames).c_str());
+    std::printf("%s\n", summary.c_str());
     return 0;
 }
