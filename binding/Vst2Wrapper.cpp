@@ -1,0 +1,677 @@
+#include "Vst2Wrapper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ProcessorIds.h"
+#include "TextConversion.h"
+#include "pluginterfaces/vst/ivstmidicontrollers.h"
+#include "pluginterfaces/vst/vstspeaker.h"
+
+namespace Steinberg {
+namespace Vst {
+
+namespace {
+
+constexpr int kChannels = 2;
+constexpr int kNameField = 64;  // effect, vendor and product names
+
+Vst2Wrapper* wrapperOf(AEffect* effect)
+{
+    return effect ? static_cast<Vst2Wrapper*>(effect->object) : nullptr;
+}
+
+// Copies at most size - 1 bytes, never splitting a UTF-8 character, and
+// always terminates.
+void copyField(char* out, std::size_t size, const std::string& text)
+{
+    std::size_t n = std::min(text.size(), size - 1);
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
+        --n;
+    }
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+std::string utf8Of(const TChar* text)
+{
+    std::string out;
+    for (int i = 0; text && text[i] && i < 128; ++i) {
+        const unsigned c = static_cast<char16_t>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string trimmedRight(std::string text)
+{
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// "1.2.3.4" as 1234: major thousands, minor hundreds, then tens and units.
+int32 versionNumber(const char* version)
+{
+    int parts[4] = {0, 0, 0, 0};
+    std::sscanf(version, "%d.%d.%d.%d", &parts[0], &parts[1], &parts[2], &parts[3]);
+    return parts[0] * 1000 + parts[1] * 100 + parts[2] * 10 + parts[3];
+}
+
+const TChar kRawMidiMarker[] = {'V', 'I', 'R', 'E', 'M', 'I', 'D', 'I', 0};
+
+}  // namespace
+
+Vst2Wrapper::Vst2Wrapper(audioMasterCallback hostCallback, int32 uniqueId)
+    : host(hostCallback),
+      changes(new Vst::Quillon::BlockParameterChanges),
+      noChanges(new Vst::Quillon::BlockParameterChanges),
+      events(new Vst::Quillon::BlockEventList),
+      pieceEvents(new Vst::Quillon::BlockEventList)
+{
+    record.magic = kEffectMagic;
+    record.dispatcher = dispatcherProc;
+    record.process = processAccumulatingProc;
+    record.setParameter = setParameterProc;
+    record.getParameter = getParameterProc;
+    record.numPrograms = 1;
+    record.numInputs = kChannels;
+    record.numOutputs = kChannels;
+    record.flags = effFlagsCanReplacing | effFlagsProgramChunks;
+    record.object = this;
+    record.uniqueID = uniqueId;
+    record.processReplacing = processReplacingProc;
+    record.processDoubleReplacing = nullptr;
+}
+
+Vst2Wrapper* Vst2Wrapper::create(IPluginFactory* factory, const TUID classId, int32 uniqueId,
+                                 audioMasterCallback hostCallback)
+{
+    if (!factory || !hostCallback) {
+        return nullptr;
+    }
+    auto* wrapper = new Vst2Wrapper(hostCallback, uniqueId);
+    if (!wrapper->start(factory, classId)) {
+        delete wrapper;
+        return nullptr;
+    }
+    return wrapper;
+}
+
+bool Vst2Wrapper::start(IPluginFactory* factory, const TUID classId)
+{
+    PFactoryInfo factoryInfo;
+    if (factory->getFactoryInfo(&factoryInfo) == kResultOk) {
+        std::memcpy(vendor, factoryInfo.vendor, sizeof vendor);
+        vendor[sizeof vendor - 1] = '\0';
+    }
+    IPluginFactory2* factory2 = nullptr;
+    if (factory->queryInterface(IPluginFactory2::iid, reinterpret_cast<void**>(&factory2)) == kResultOk) {
+        for (int32 i = 0; i < factory->countClasses(); ++i) {
+            PClassInfo2 info;
+            if (factory2->getClassInfo2(i, &info) == kResultOk && FUnknownPrivate::iidEqual(info.cid, classId)) {
+                classInfo = info;
+            }
+        }
+        factory2->release();
+    }
+
+    void* object = nullptr;
+    if (factory->createInstance(reinterpret_cast<FIDString>(classId), IComponent::iid, &object) != kResultOk ||
+        !object) {
+        return false;
+    }
+    component = static_cast<IComponent*>(object);
+    if (component->queryInterface(IAudioProcessor::iid, reinterpret_cast<void**>(&processor)) != kResultOk ||
+        component->queryInterface(IEditController::iid, reinterpret_cast<void**>(&controller)) != kResultOk) {
+        return false;
+    }
+    component->queryInterface(IMidiMapping::iid, reinterpret_cast<void**>(&midiMapping));
+    if (component->initialize(nullptr) != kResultOk) {
+        return false;
+    }
+    controller->setComponentHandler(this);
+
+    SpeakerArrangement stereo = SpeakerArr::kStereo;
+    processor->setBusArrangements(&stereo, 1, &stereo, 1);
+
+    const int32 count = controller->getParameterCount();
+    for (int32 i = 0; i < count; ++i) {
+        ParameterInfo info{};
+        if (controller->getParameterInfo(i, info) == kResultOk) {
+            ids.push_back(info.id);
+        }
+    }
+    pending.reset(new PendingValue[ids.size() > 0 ? ids.size() : 1]);
+    record.numParams = static_cast<int32>(ids.size());
+    record.version = versionNumber(classInfo.version);
+    return true;
+}
+
+Vst2Wrapper::~Vst2Wrapper()
+{
+    if (component) {
+        if (active) {
+            suspend();
+        }
+        if (controller) {
+            controller->setComponentHandler(nullptr);
+        }
+        component->terminate();
+    }
+    if (midiMapping) {
+        midiMapping->release();
+    }
+    if (controller) {
+        controller->release();
+    }
+    if (processor) {
+        processor->release();
+    }
+    if (component) {
+        component->release();
+    }
+}
+
+// --- the record's entry points -------------------------------------------
+
+VstIntPtr Vst2Wrapper::dispatcherProc(AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
+{
+    Vst2Wrapper* wrapper = wrapperOf(effect);
+    if (!wrapper) {
+        return 0;
+    }
+    if (opcode == effClose) {
+        delete wrapper;
+        return 1;
+    }
+    return wrapper->dispatch(opcode, index, value, ptr, opt);
+}
+
+void Vst2Wrapper::processReplacingProc(AEffect* effect, float** inputs, float** outputs, int frames)
+{
+    if (Vst2Wrapper* wrapper = wrapperOf(effect)) {
+        wrapper->render(inputs, outputs, frames, false);
+    }
+}
+
+void Vst2Wrapper::processAccumulatingProc(AEffect* effect, float** inputs, float** outputs, int frames)
+{
+    if (Vst2Wrapper* wrapper = wrapperOf(effect)) {
+        wrapper->render(inputs, outputs, frames, true);
+    }
+}
+
+void Vst2Wrapper::setParameterProc(AEffect* effect, int index, float value)
+{
+    Vst2Wrapper* wrapper = wrapperOf(effect);
+    if (!wrapper || index < 0 || index >= static_cast<int>(wrapper->ids.size()) || !std::isfinite(value)) {
+        return;
+    }
+    wrapper->controller->setParamNormalized(wrapper->ids[static_cast<std::size_t>(index)], value);
+    wrapper->queueChange(index, value);
+}
+
+float Vst2Wrapper::getParameterProc(AEffect* effect, int index)
+{
+    Vst2Wrapper* wrapper = wrapperOf(effect);
+    if (!wrapper || index < 0 || index >= static_cast<int>(wrapper->ids.size())) {
+        return 0.0f;
+    }
+    return static_cast<float>(wrapper->controller->getParamNormalized(wrapper->ids[static_cast<std::size_t>(index)]));
+}
+
+// --- dispatcher ------------------------------------------------------------
+
+VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* ptr, float opt)
+{
+    switch (opcode) {
+    case effOpen:
+        return 0;
+    case effSetProgram:
+        return 0;
+    case effGetProgram:
+        return 0;
+    case effSetProgramName:
+        return 0;
+    case effGetProgramName:
+        if (ptr) {
+            copyField(static_cast<char*>(ptr), kVstMaxProgNameLen, "Default");
+        }
+        return 0;
+    case effGetProgramNameIndexed:
+        if (ptr && index == 0) {
+            copyField(static_cast<char*>(ptr), kVstMaxProgNameLen, "Default");
+            return 1;
+        }
+        return 0;
+    case effGetParamLabel:
+    case effGetParamDisplay:
+    case effGetParamName:
+        if (ptr) {
+            parameterText(opcode, index, static_cast<char*>(ptr));
+        }
+        return 0;
+    case effCanBeAutomated: {
+        ParameterInfo info{};
+        for (int32 i = 0; i < controller->getParameterCount(); ++i) {
+            if (index >= 0 && index < static_cast<int>(ids.size()) && controller->getParameterInfo(i, info) == kResultOk &&
+                info.id == ids[static_cast<std::size_t>(index)]) {
+                return (info.flags & ParameterInfo::kCanAutomate) ? 1 : 0;
+            }
+        }
+        return 0;
+    }
+    case effString2Parameter:
+        if (index < 0 || index >= static_cast<int>(ids.size())) {
+            return 0;
+        }
+        return ptr ? (stringToParameter(index, static_cast<const char*>(ptr)) ? 1 : 0) : 1;
+    case effSetSampleRate:
+        if (std::isfinite(opt) && opt >= 1.0f) {
+            sampleRate = opt;
+        }
+        return 0;
+    case effSetBlockSize:
+        if (value > 0 && value <= (1 << 20)) {
+            blockSize = static_cast<int32>(value);
+        }
+        return 0;
+    case effMainsChanged:
+        if (value) {
+            resume();
+        } else {
+            suspend();
+        }
+        return 0;
+    case effGetChunk:
+        return ptr ? getChunk(static_cast<void**>(ptr)) : 0;
+    case effSetChunk:
+        return setChunk(ptr, value);
+    case effProcessEvents:
+        processMidiEvents(static_cast<const VstEvents*>(ptr));
+        return 1;
+    case effGetInputProperties:
+    case effGetOutputProperties:
+        if (ptr && index >= 0 && index < kChannels) {
+            auto* pin = static_cast<VstPinProperties*>(ptr);
+            std::memset(pin, 0, sizeof *pin);
+            const std::string side = opcode == effGetInputProperties ? "In " : "Out ";
+            copyField(pin->label, sizeof pin->label, side + (index == 0 ? "L" : "R"));
+            copyField(pin->shortLabel, sizeof pin->shortLabel, side + (index == 0 ? "L" : "R"));
+            return 1;
+        }
+        return 0;
+    case effGetPlugCategory:
+        return kPlugCategEffect;
+    case effSetSpeakerArrangement: {
+        const auto* in = reinterpret_cast<const VstSpeakerArrangement*>(value);
+        const auto* out = static_cast<const VstSpeakerArrangement*>(ptr);
+        return in && out && in->numChannels == kChannels && out->numChannels == kChannels ? 1 : 0;
+    }
+    case effGetEffectName:
+    case effGetProductString:
+        if (ptr) {
+            copyField(static_cast<char*>(ptr), kNameField, classInfo.name);
+            return 1;
+        }
+        return 0;
+    case effGetVendorString:
+        if (ptr) {
+            copyField(static_cast<char*>(ptr), kNameField, vendor);
+            return 1;
+        }
+        return 0;
+    case effGetVendorVersion:
+        return versionNumber(classInfo.version);
+    case effCanDo: {
+        if (!ptr) {
+            return 0;
+        }
+        const std::string what = static_cast<const char*>(ptr);
+        for (const char* yes : {"receiveVstEvents", "receiveVstMidiEvent", "bypass", "2in2out", "plugAsChannelInsert",
+                                "plugAsSend", "offline"}) {
+            if (what == yes) {
+                return 1;
+            }
+        }
+        for (const char* no : {"sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo", "receiveVstTimeInfo",
+                               "noRealTime", "1in1out", "1in2out", "2in1out"}) {
+            if (what == no) {
+                return -1;
+            }
+        }
+        return 0;
+    }
+    case effGetVstVersion:
+        return kVstVersion;
+    case effStartProcess:
+        processor->setProcessing(true);
+        return 0;
+    case effStopProcess:
+        processor->setProcessing(false);
+        return 0;
+    case effSetProcessPrecision:
+        return value == kVstProcessPrecision32 ? 1 : 0;
+    case effSetBypass: {
+        const int bypassIndex = indexOf(Vst::Quillon::kBypassId);
+        if (bypassIndex >= 0) {
+            setParameterProc(&record, bypassIndex, value ? 1.0f : 0.0f);
+            return 1;
+        }
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+void Vst2Wrapper::parameterText(int opcode, int index, char* text) const
+{
+    text[0] = '\0';
+    if (index < 0 || index >= static_cast<int>(ids.size())) {
+        return;
+    }
+    const ParamID id = ids[static_cast<std::size_t>(index)];
+    std::string result;
+    if (opcode == effGetParamDisplay) {
+        String128 display{};
+        if (controller->getParamStringByValue(id, controller->getParamNormalized(id), display) == kResultOk) {
+            result = utf8Of(display);
+        }
+    } else {
+        for (int32 i = 0; i < controller->getParameterCount(); ++i) {
+            ParameterInfo info{};
+            if (controller->getParameterInfo(i, info) == kResultOk && info.id == id) {
+                result = opcode == effGetParamName ? utf8Of(info.title) : trimmedRight(utf8Of(info.units));
+                break;
+            }
+        }
+    }
+    copyField(text, kVstMaxParamStrLen, result);
+}
+
+bool Vst2Wrapper::stringToParameter(int index, const char* text)
+{
+    String128 wide{};
+    Vst::Quillon::utf8ToString128(text, wide);
+    ParamValue normalized = 0.0;
+    if (controller->getParamValueByString(ids[static_cast<std::size_t>(index)], wide, normalized) != kResultOk) {
+        return false;
+    }
+    setParameterProc(&record, index, static_cast<float>(normalized));
+    return true;
+}
+
+int Vst2Wrapper::indexOf(ParamID id) const
+{
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] == id) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// --- activation and processing ---------------------------------------------
+
+void Vst2Wrapper::resume()
+{
+    if (active) {
+        suspend();
+    }
+    ProcessSetup setup{kRealtime, kSample32, blockSize, sampleRate};
+    processor->setupProcessing(setup);
+    for (auto& channel : scratch) {
+        channel.assign(static_cast<std::size_t>(blockSize), 0.0f);
+    }
+    component->setActive(true);
+    processor->setProcessing(true);
+    active = true;
+}
+
+void Vst2Wrapper::suspend()
+{
+    if (!active) {
+        return;
+    }
+    processor->setProcessing(false);
+    component->setActive(false);
+    active = false;
+}
+
+void Vst2Wrapper::queueChange(int index, double value)
+{
+    PendingValue& slot = pending[static_cast<std::size_t>(index)];
+    slot.value.store(value, std::memory_order_relaxed);
+    slot.dirty.store(true, std::memory_order_release);
+    anyPending.store(true, std::memory_order_release);
+}
+
+// A change stored while a block runs is picked up by the next block: its
+// dirty flag is set after its value, and cleared here before the value is read.
+void Vst2Wrapper::takePendingChanges()
+{
+    if (!anyPending.exchange(false, std::memory_order_acq_rel)) {
+        return;
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (pending[i].dirty.exchange(false, std::memory_order_acquire)) {
+            changes->set(ids[i], pending[i].value.load(std::memory_order_relaxed));
+        }
+    }
+}
+
+void Vst2Wrapper::render(float** inputs, float** outputs, int frames, bool accumulate)
+{
+    if (!outputs || !outputs[0] || !outputs[1] || frames <= 0) {
+        return;
+    }
+    if (!active || !inputs || !inputs[0] || !inputs[1]) {
+        if (!accumulate) {
+            std::memset(outputs[0], 0, sizeof(float) * static_cast<std::size_t>(std::max(frames, 0)));
+            std::memset(outputs[1], 0, sizeof(float) * static_cast<std::size_t>(std::max(frames, 0)));
+        }
+        return;
+    }
+    takePendingChanges();
+
+    // A host may hand more frames than it announced: process them in pieces.
+    for (int start = 0; start < frames; start += blockSize) {
+        const int length = std::min(blockSize, frames - start);
+        pieceEvents->clear();
+        for (int32 i = 0; i < events->getEventCount(); ++i) {
+            Event e{};
+            events->getEvent(i, e);
+            const bool last = start + length >= frames;
+            if ((e.sampleOffset >= start && e.sampleOffset < start + length) || (last && e.sampleOffset >= start)) {
+                e.sampleOffset = std::min(e.sampleOffset - start, length - 1);
+                pieceEvents->addEvent(e);
+            }
+        }
+        float* in[kChannels] = {inputs[0] + start, inputs[1] + start};
+        float* out[kChannels];
+        for (int c = 0; c < kChannels; ++c) {
+            out[c] = accumulate ? scratch[c].data() : outputs[c] + start;
+        }
+        AudioBusBuffers inBus{};
+        inBus.numChannels = kChannels;
+        inBus.channelBuffers32 = in;
+        AudioBusBuffers outBus{};
+        outBus.numChannels = kChannels;
+        outBus.channelBuffers32 = out;
+
+        ProcessData data{};
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = length;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &inBus;
+        data.outputs = &outBus;
+        data.inputParameterChanges = start == 0 ? changes.get() : noChanges.get();
+        data.inputEvents = pieceEvents.get();
+        processor->process(data);
+
+        if (accumulate) {
+            for (int c = 0; c < kChannels; ++c) {
+                for (int i = 0; i < length; ++i) {
+                    outputs[c][start + i] += scratch[c][static_cast<std::size_t>(i)];
+                }
+            }
+        }
+    }
+    changes->clear();
+    events->clear();
+}
+
+// Controllers with an assignment become parameter changes; notes, pressure
+// and everything else become events, the rest as raw MIDI in a marked chord.
+void Vst2Wrapper::processMidiEvents(const VstEvents* midi)
+{
+    if (!midi) {
+        return;
+    }
+    for (int i = 0; i < midi->numEvents; ++i) {
+        const VstEvent* generic = midi->events[i];
+        if (!generic || generic->type != kVstMidiType) {
+            continue;
+        }
+        const auto* message = reinterpret_cast<const VstMidiEvent*>(generic);
+        const int status = message->midiData[0] & 0xF0;
+        const int16 channel = static_cast<int16>(message->midiData[0] & 0x0F);
+        const int data1 = message->midiData[1] & 0x7F;
+        const int data2 = message->midiData[2] & 0x7F;
+        const int32 offset = std::max(0, generic->deltaFrames);
+
+        CtrlNumber controllerNumber = -1;
+        double controllerValue = 0.0;
+        if (status == 0xB0) {
+            controllerNumber = static_cast<CtrlNumber>(data1);
+            controllerValue = data2 / 127.0;
+        } else if (status == 0xD0) {
+            controllerNumber = kAfterTouch;
+            controllerValue = data1 / 127.0;
+        } else if (status == 0xE0) {
+            controllerNumber = kPitchBend;
+            controllerValue = ((data2 << 7) | data1) / 16383.0;
+        }
+        ParamID id = 0;
+        if (controllerNumber >= 0 && midiMapping &&
+            midiMapping->getMidiControllerAssignment(0, channel, controllerNumber, id) == kResultTrue) {
+            changes->set(id, controllerValue, offset);
+            continue;
+        }
+
+        Event e{};
+        e.busIndex = 0;
+        e.sampleOffset = offset;
+        if (status == 0x90 && data2 > 0) {
+            e.type = Event::kNoteOnEvent;
+            e.noteOn = {channel, static_cast<int16>(data1), 0.0f, data2 / 127.0f, 0, -1};
+        } else if (status == 0x80 || status == 0x90) {
+            e.type = Event::kNoteOffEvent;
+            e.noteOff = {channel, static_cast<int16>(data1), data2 / 127.0f, -1, 0.0f};
+        } else if (status == 0xA0) {
+            e.type = Event::kPolyPressureEvent;
+            e.polyPressure = {channel, static_cast<int16>(data1), data2 / 127.0f, -1};
+        } else {
+            const bool system = status == 0xF0;
+            e.type = Event::kChordEvent;
+            e.chord.root = system ? 0 : channel;
+            e.chord.bassNote = static_cast<int16>(system ? message->midiData[0] : status);
+            e.chord.mask = static_cast<int16>(data1);
+            e.chord.textLen = static_cast<uint16>(data2);
+            e.chord.text = kRawMidiMarker;
+        }
+        events->addEvent(e);
+    }
+}
+
+// --- chunks -------------------------------------------------------------------
+
+VstIntPtr Vst2Wrapper::getChunk(void** data)
+{
+    chunk = owned(new MemoryStream);
+    if (component->getState(chunk) != kResultOk) {
+        *data = nullptr;
+        return 0;
+    }
+    *data = chunk->getData();
+    return static_cast<VstIntPtr>(chunk->getSize());
+}
+
+VstIntPtr Vst2Wrapper::setChunk(const void* data, VstIntPtr size)
+{
+    if (!data || size <= 0 || size > (1 << 30)) {
+        return 0;
+    }
+    IPtr<MemoryStream> stream = owned(new MemoryStream(const_cast<void*>(data), static_cast<TSize>(size)));
+    const bool accepted = component->setState(stream) == kResultOk;
+    // Whatever the reader took, the controller shows what the effect now holds.
+    syncControllerWithComponent();
+    return accepted ? 1 : 0;
+}
+
+void Vst2Wrapper::syncControllerWithComponent()
+{
+    IPtr<MemoryStream> current = owned(new MemoryStream);
+    if (component->getState(current) == kResultOk) {
+        current->seek(0, IBStream::kIBSeekSet, nullptr);
+        controller->setComponentState(current);
+    }
+}
+
+// --- IComponentHandler ----------------------------------------------------
+
+tresult PLUGIN_API Vst2Wrapper::beginEdit(ParamID)
+{
+    return kResultOk;
+}
+
+tresult PLUGIN_API Vst2Wrapper::performEdit(ParamID id, ParamValue valueNormalized)
+{
+    const int index = indexOf(id);
+    if (index < 0) {
+        return kInvalidArgument;
+    }
+    queueChange(index, valueNormalized);
+    host(&record, audioMasterAutomate, index, 0, nullptr, static_cast<float>(valueNormalized));
+    return kResultOk;
+}
+
+tresult PLUGIN_API Vst2Wrapper::endEdit(ParamID)
+{
+    return kResultOk;
+}
+
+tresult PLUGIN_API Vst2Wrapper::restartComponent(int32)
+{
+    return kNotImplemented;
+}
+
+tresult PLUGIN_API Vst2Wrapper::queryInterface(const TUID iid, void** obj)
+{
+    if (FUnknownPrivate::iidEqual(iid, IComponentHandler::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid)) {
+        *obj = static_cast<IComponentHandler*>(this);
+        return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+}  // namespace Vst
+}  // namespace Steinberg

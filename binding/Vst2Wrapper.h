@@ -1,0 +1,97 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "HostChanges.h"
+#include "Vst2Interface.h"
+#include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "public.sdk/source/common/memorystream.h"
+
+namespace Steinberg {
+namespace Vst {
+
+// Presents one VST3 processor, made by class id through the module's factory,
+// to a VST2 host: the effect record, its dispatcher, parameters in
+// normalised values, processing, MIDI events and chunks.
+class Vst2Wrapper final : public IComponentHandler
+{
+public:
+    // Null when the class cannot be made or will not start.
+    static Vst2Wrapper* create(IPluginFactory* factory, const TUID classId, int32 uniqueId,
+                               audioMasterCallback hostCallback);
+    virtual ~Vst2Wrapper();
+    Vst2Wrapper(const Vst2Wrapper&) = delete;
+    Vst2Wrapper& operator=(const Vst2Wrapper&) = delete;
+
+    AEffect* getAEffect() { return &record; }
+
+    // IComponentHandler: edits made on the plug-in's side reach the host.
+    tresult PLUGIN_API beginEdit(ParamID id) override;
+    tresult PLUGIN_API performEdit(ParamID id, ParamValue valueNormalized) override;
+    tresult PLUGIN_API endEdit(ParamID id) override;
+    tresult PLUGIN_API restartComponent(int32 flags) override;
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    Vst2Wrapper(audioMasterCallback hostCallback, int32 uniqueId);
+    bool start(IPluginFactory* factory, const TUID classId);
+
+    static VstIntPtr dispatcherProc(AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
+    static void processReplacingProc(AEffect* effect, float** inputs, float** outputs, int frames);
+    static void processAccumulatingProc(AEffect* effect, float** inputs, float** outputs, int frames);
+    static void setParameterProc(AEffect* effect, int index, float value);
+    static float getParameterProc(AEffect* effect, int index);
+
+    VstIntPtr dispatch(int opcode, int index, VstIntPtr value, void* ptr, float opt);
+    void resume();
+    void suspend();
+    void render(float** inputs, float** outputs, int frames, bool accumulate);
+    void takePendingChanges();
+    void queueChange(int index, double value);
+    void processMidiEvents(const VstEvents* midi);
+    VstIntPtr getChunk(void** data);
+    VstIntPtr setChunk(const void* data, VstIntPtr size);
+    void syncControllerWithComponent();
+    void parameterText(int opcode, int index, char* text) const;
+    bool stringToParameter(int index, const char* text);
+    int indexOf(ParamID id) const;
+
+    struct PendingValue
+    {
+        std::atomic<double> value{0.0};
+        std::atomic<bool> dirty{false};
+    };
+
+    AEffect record{};
+    audioMasterCallback host;
+    IComponent* component = nullptr;
+    IAudioProcessor* processor = nullptr;
+    IEditController* controller = nullptr;
+    IMidiMapping* midiMapping = nullptr;
+    PClassInfo2 classInfo{};
+    char vendor[PFactoryInfo::kNameSize] = {};
+
+    std::vector<ParamID> ids;  // VST2 index to VST3 id, in publication order
+    std::unique_ptr<PendingValue[]> pending;
+    std::atomic<bool> anyPending{false};
+    std::unique_ptr<Vst::Quillon::BlockParameterChanges> changes;
+    std::unique_ptr<Vst::Quillon::BlockParameterChanges> noChanges;
+    std::unique_ptr<Vst::Quillon::BlockEventList> events;
+    std::unique_ptr<Vst::Quillon::BlockEventList> pieceEvents;
+    std::vector<float> scratch[2];
+
+    double sampleRate = 44100.0;
+    int32 blockSize = 1024;
+    bool active = false;
+    IPtr<MemoryStream> chunk;
+};
+
+}  // namespace Vst
+}  // namespace Steinberg
