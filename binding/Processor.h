@@ -82,6 +82,8 @@ private:
     void dispatchRawMidi(const ChordEvent& chord);
 
     void ensureEffect();
+    // Releases what initialize published besides the parameters and buses.
+    void dropPublished();
 
     CPlugIn* effect = nullptr;
     bool bypass = false;

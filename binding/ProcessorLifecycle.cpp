@@ -16,11 +16,7 @@ Processor::~Processor()
 {
     delete effect;
     effect = nullptr;
-    lcdParameters.removeAll();
-    for (int32_t i = 0; logScaleMappings && i < logScaleCount; ++i) {
-        delete logScaleMappings[i];
-    }
-    delete[] logScaleMappings;
+    dropPublished();
 }
 
 FUnknown* Processor::createInstance(void*)
@@ -49,6 +45,7 @@ tresult PLUGIN_API Processor::initialize(FUnknown* context)
     }
     ensureEffect();
     // A host may initialize again without terminate; start from nothing.
+    dropPublished();
     parameters.removeAll();
     removeAllBusses();
 
@@ -65,6 +62,12 @@ tresult PLUGIN_API Processor::initialize(FUnknown* context)
 
 tresult PLUGIN_API Processor::terminate()
 {
+    dropPublished();
+    return SingleComponentEffect::terminate();
+}
+
+void Processor::dropPublished()
+{
     lcdParameters.removeAll();
     for (int32_t i = 0; logScaleMappings && i < logScaleCount; ++i) {
         delete logScaleMappings[i];
@@ -72,7 +75,6 @@ tresult PLUGIN_API Processor::terminate()
     delete[] logScaleMappings;
     logScaleMappings = nullptr;
     meterIds.clear();
-    return SingleComponentEffect::terminate();
 }
 
 tresult PLUGIN_API Processor::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,

@@ -198,7 +198,12 @@ tresult PLUGIN_API Processor::getParamStringByValue(ParamID tag, ParamValue valu
         return kInvalidArgument;
     }
     const ParamValue value = valueNormalized < 0.0 ? 0.0 : valueNormalized > 1.0 ? 1.0 : valueNormalized;
-    return SingleComponentEffect::getParamStringByValue(tag, value, string);
+    try {
+        return SingleComponentEffect::getParamStringByValue(tag, value, string);
+    } catch (...) {
+        string[0] = 0;
+        return kResultFalse;
+    }
 }
 
 tresult PLUGIN_API Processor::getParamValueByString(ParamID tag, TChar* string, ParamValue& valueNormalized)
@@ -212,7 +217,20 @@ tresult PLUGIN_API Processor::getParamValueByString(ParamID tag, TChar* string, 
         bounded[n] = string[n];
     }
     bounded[n] = 0;
-    return SingleComponentEffect::getParamValueByString(tag, bounded, valueNormalized);
+    // The SDK's number scanning throws on malformed UTF-16; nothing may
+    // unwind into the host.
+    ParamValue parsed = 0.0;
+    tresult result = kResultFalse;
+    try {
+        result = SingleComponentEffect::getParamValueByString(tag, bounded, parsed);
+    } catch (...) {
+        return kResultFalse;
+    }
+    if (result != kResultOk || !std::isfinite(parsed)) {
+        return kResultFalse;  // "nan", "inf" and the like are no value
+    }
+    valueNormalized = parsed < 0.0 ? 0.0 : parsed > 1.0 ? 1.0 : parsed;
+    return kResultOk;
 }
 
 ParamValue PLUGIN_API Processor::normalizedParamToPlain(ParamID tag, ParamValue valueNormalized)

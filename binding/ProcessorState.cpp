@@ -67,6 +67,19 @@ void storeValue(const CControlDesc& control, double value)
     }
 }
 
+// A damaged project may hold any number; out of the control's range it can
+// drive the effect past what float output holds. Values in range are kept
+// exactly, so a state this plug-in wrote round-trips bit for bit.
+double inControlRange(const CControlDesc& control, double value)
+{
+    const double low = control.minValue;
+    const double high = control.maxValue;
+    if (!(low <= high)) {
+        return value;
+    }
+    return value < low ? low : value > high ? high : value;
+}
+
 bool hasValue(const CControlDesc& control)
 {
     return control.dataKind >= CControlDesc::kInt && control.dataKind <= CControlDesc::kUInt;
@@ -142,7 +155,8 @@ tresult Processor::loadComponentState(IBStream* state)
     const bool bypassRead = gap == count && streamer.readInt16(flag);
 
     for (int i = 0; i < gap; ++i) {
-        storeValue(*effect->controls.get(i), values[static_cast<std::size_t>(i)]);
+        const CControlDesc& control = *effect->controls.get(i);
+        storeValue(control, inControlRange(control, values[static_cast<std::size_t>(i)]));
     }
     if (gap < count) {
         // A float or double cut short reads as 0; the controls behind it keep their values.
