@@ -1,6 +1,7 @@
 // Processor: publication of the effect's controls and the extra parameters as
 // host parameters, and the text and value queries hosts make of them.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -217,6 +218,14 @@ tresult PLUGIN_API Processor::getParamValueByString(ParamID tag, TChar* string, 
         bounded[n] = string[n];
     }
     bounded[n] = 0;
+    // "inf" and "nan" read as numbers to the SDK, but are no value a
+    // parameter can take; list items are matched as texts and may be anything.
+    char ascii[128];
+    Parameter* parameter = getParameterObject(tag);
+    if (parameter && !(parameter->getInfo().flags & ParameterInfo::kIsList) &&
+        string128ToAscii(bounded, ascii, sizeof ascii) && !std::isfinite(std::strtod(ascii, nullptr))) {
+        return kResultFalse;
+    }
     // The SDK's number scanning throws on malformed UTF-16; nothing may
     // unwind into the host.
     ParamValue parsed = 0.0;
