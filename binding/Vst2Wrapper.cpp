@@ -433,10 +433,11 @@ void Vst2Wrapper::resume()
     if (active) {
         suspend();
     }
-    ProcessSetup setup{kRealtime, kSample32, blockSize, sampleRate};
+    processingBlockSize = blockSize;
+    ProcessSetup setup{kRealtime, kSample32, processingBlockSize, sampleRate};
     processor->setupProcessing(setup);
     for (auto& channel : scratch) {
-        channel.assign(static_cast<std::size_t>(blockSize), 0.0f);
+        channel.assign(static_cast<std::size_t>(processingBlockSize), 0.0f);
     }
     component->setActive(true);
     processor->setProcessing(true);
@@ -489,9 +490,10 @@ void Vst2Wrapper::render(float** inputs, float** outputs, int frames, bool accum
     }
     takePendingChanges();
 
-    // A host may hand more frames than it announced: process them in pieces.
-    for (int start = 0; start < frames; start += blockSize) {
-        const int length = std::min(blockSize, frames - start);
+    // A host may hand more frames than it announced: process them in pieces
+    // of the size the processor was set up for.
+    for (int start = 0; start < frames; start += processingBlockSize) {
+        const int length = std::min(processingBlockSize, frames - start);
         pieceEvents->clear();
         for (int32 i = 0; i < events->getEventCount(); ++i) {
             Event e{};
@@ -603,8 +605,38 @@ void Vst2Wrapper::processMidiEvents(const VstEvents* midi)
 
 // --- chunks -------------------------------------------------------------------
 
+// While suspended no block will carry queued changes to the processor before
+// it is asked for its state; a block without samples does. (While resumed the
+// next block carries them, as it does for every other change.)
+void Vst2Wrapper::applyPendingWhileSuspended()
+{
+    if (active) {
+        return;
+    }
+    takePendingChanges();
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = 0;
+    data.inputParameterChanges = changes.get();
+    processor->process(data);
+    changes->clear();
+}
+
+// A loaded state replaces what the host set before it, so changes still
+// queued for the controls and bypass must not land on top of it.
+void Vst2Wrapper::dropPendingStateChanges()
+{
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] < Vst::Quillon::kPitchBendId || ids[i] == Vst::Quillon::kBypassId) {
+            pending[i].dirty.store(false, std::memory_order_release);
+        }
+    }
+}
+
 VstIntPtr Vst2Wrapper::getChunk(void** data)
 {
+    applyPendingWhileSuspended();
     chunk = owned(new MemoryStream);
     if (component->getState(chunk) != kResultOk) {
         *data = nullptr;
@@ -621,6 +653,9 @@ VstIntPtr Vst2Wrapper::setChunk(const void* data, VstIntPtr size)
     }
     IPtr<MemoryStream> stream = owned(new MemoryStream(const_cast<void*>(data), static_cast<TSize>(size)));
     const bool accepted = component->setState(stream) == kResultOk;
+    if (accepted) {
+        dropPendingStateChanges();
+    }
     // Whatever the reader took, the controller shows what the effect now holds.
     syncControllerWithComponent();
     return accepted ? 1 : 0;

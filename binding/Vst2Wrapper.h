@@ -55,6 +55,8 @@ private:
     void render(float** inputs, float** outputs, int frames, bool accumulate);
     void takePendingChanges();
     void queueChange(int index, double value);
+    void applyPendingWhileSuspended();
+    void dropPendingStateChanges();
     void processMidiEvents(const VstEvents* midi);
     VstIntPtr getChunk(void** data);
     VstIntPtr setChunk(const void* data, VstIntPtr size);
@@ -88,7 +90,8 @@ private:
     std::vector<float> scratch[2];
 
     double sampleRate = 44100.0;
-    int32 blockSize = 1024;
+    int32 blockSize = 1024;            // as announced; takes effect at the next resume
+    int32 processingBlockSize = 1024;  // what the processor was set up for
     bool active = false;
     IPtr<MemoryStream> chunk;
 };
