@@ -360,6 +360,24 @@ TEST_F(RenderTool, FileOutputEqualsTheTestHostBitForBit)
     }
 }
 
+TEST_F(RenderTool, Vst2EntryGivesTheSameSound)
+{
+    ASSERT_EQ(runTool("--set ORDER=SECOND --set Rate=4 --state-out " + path("s.state")).status, 0);
+    for (int channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        writeSound(path("in.wav"), noiseSound(channels, 20000, 3));
+        std::ofstream(path("depth.txt")) << "0 10\n0.1 90\n0.3 40\n";
+        const std::string settings = "--state-in " + path("s.state") + " --set \"Mod Source=LFO\" --set Dry/Wet=80 " +
+                                     "--automate Depth=" + path("depth.txt") + " --block 300 " + path("in.wav");
+        ToolRun run = runTool(settings + " " + path("vst3.wav"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        run = runTool("--vst2 " + settings + " " + path("vst2.wav"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("VST2"), std::string::npos);
+        EXPECT_EQ(bytesOf(path("vst2.wav")), bytesOf(path("vst3.wav")));
+    }
+}
+
 TEST_F(RenderTool, DemoWritesTheSoundAndThePicture)
 {
     const ToolRun run = runTool("--seconds 1 --demo " + path("demo.wav") + " --spectrogram " + path("demo.png"));

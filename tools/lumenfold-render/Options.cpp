@@ -45,6 +45,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             options.help = true;
         } else if (arg == "--list") {
             options.list = true;
+        } else if (arg == "--vst2") {
+            options.vst2 = true;
         } else if (arg == "--plugin") {
             const char* v = value("a bundle path");
             if (!v) return false;
@@ -152,6 +154,9 @@ Options:
   --state-in FILE        load a saved plug-in state before anything else
   --state-out FILE       save the plug-in's state (as a project stores it)
                            --set Depth=80 --state-out deep.state
+  --vst2                 process through the module's VST2 entry instead, as
+                         a VST2 host does (the same sound, bit for bit)
+                           --vst2 --set Depth=50 in.wav out-vst2.wav
   --block N              frames per processing call (default 512)
   --rate HZ              sample rate of generated input (default 48000)
   --demo OUTPUT          render a built-in chord with noise through a

@@ -10,6 +10,7 @@ struct Options
     std::vector<std::pair<std::string, std::string>> sets;    // title, value text
     std::vector<std::pair<std::string, std::string>> automations;  // title, file
     bool list = false;
+    bool vst2 = false;
     bool help = false;
     std::string stateIn;
     std::string stateOut;

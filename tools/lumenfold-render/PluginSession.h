@@ -16,6 +16,7 @@ public:
     bool load(const std::string& requestedBundle, std::string& error);
 
     const std::string& bundle() const { return bundlePath; }
+    void* symbol(const char* name) const { return module ? module->symbol(name) : nullptr; }
     TestHost::Instance& instance() { return *plugin; }
 
     // The id of the parameter titled `title`; false with the valid titles.

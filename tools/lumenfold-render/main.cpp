@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "Progress.h"
 #include "Renderer.h"
 #include "Spectrogram.h"
+#include "Vst2Renderer.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 using namespace Steinberg;
@@ -64,6 +67,87 @@ std::string settingsTitle(PluginSession& session)
                  plugin.text(info.id, plugin.controller->getParamNormalized(info.id)) + (units.empty() ? "" : " " + units);
     }
     return title;
+}
+
+// The spectrogram of the channels' mix, titled with the current settings.
+bool writeSpectrogram(PluginSession& session, const AudioData& output, const std::string& path, std::string& error)
+{
+    std::vector<float> mix(output.samples[0]);
+    if (output.channels == 2) {
+        for (std::size_t i = 0; i < mix.size(); ++i) {
+            mix[i] = 0.5f * (mix[i] + output.samples[1][i]);
+        }
+    }
+    if (!writeSpectrogramPng(path, mix, output.sampleRate, settingsTitle(session), error)) {
+        return false;
+    }
+    std::printf("picture: %s\n", path.c_str());
+    return true;
+}
+
+std::vector<char> fileBytes(const std::string& path, bool& ok)
+{
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The same run through the module's VST2 entry: titles and values are
+// resolved as before, then sent by VST2 parameter index.
+int renderWithVst2(PluginSession& session, const Options& options, const AudioData& input, int outputFormat,
+                   const std::vector<TimedChange>& initial, const std::vector<TimedChange>& changes)
+{
+    std::string error;
+    const std::vector<ParamID> ids = session.instance().parameterIds();
+    auto indexOf = [&ids](ParamID id) {
+        return static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+    };
+    std::vector<Vst2Change> vst2Changes;
+    for (const TimedChange& change : initial) {
+        vst2Changes.push_back({0, indexOf(change.id), static_cast<float>(change.normalized)});
+    }
+    for (const TimedChange& change : changes) {
+        vst2Changes.push_back({change.frame, indexOf(change.id), static_cast<float>(change.normalized)});
+    }
+    std::vector<char> stateIn;
+    if (!options.stateIn.empty()) {
+        bool ok = false;
+        stateIn = fileBytes(options.stateIn, ok);
+        if (!ok) {
+            return fail(kRunFailure, options.stateIn + ": cannot read the state file");
+        }
+    }
+    Progress progress(input.frames(), input.sampleRate);
+    AudioData output;
+    std::vector<char> stateOut;
+    if (!renderThroughVst2(session.symbol("VSTPluginMain"), input, options.block, stateIn, vst2Changes, output,
+                           stateOut, [&progress](long done) { progress.update(done); }, error)) {
+        return fail(kRunFailure, session.bundle() + ": " + error);
+    }
+    const std::string summary = progress.summary(output.frames());
+    std::printf("through the VST2 entry\n");
+    if (!options.output.empty()) {
+        if (!writeAudioFileAtomically(options.output, output, outputFormat, error)) {
+            return fail(kRunFailure, error);
+        }
+        std::printf("sound: %s\n", options.output.c_str());
+    }
+    if (!options.spectrogram.empty()) {
+        for (const TimedChange& change : initial) {
+            session.instance().controller->setParamNormalized(change.id, change.normalized);
+        }
+        if (!writeSpectrogram(session, output, options.spectrogram, error)) {
+            return fail(kRunFailure, error);
+        }
+    }
+    if (!options.stateOut.empty()) {
+        if (!writeBytesAtomically(options.stateOut, stateOut, error)) {
+            return fail(kRunFailure, error);
+        }
+        std::printf("state: %s\n", options.stateOut.c_str());
+    }
+    std::printf("%s\n", summary.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -149,6 +233,9 @@ int main(int argc, char** argv)
     std::stable_sort(changes.begin(), changes.end(),
                      [](const TimedChange& a, const TimedChange& b) { return a.frame < b.frame; });
 
+    if (options.vst2) {
+        return renderWithVst2(session, options, input, outputFormat, initial, changes);
+    }
     if (!options.stateIn.empty() && !session.loadState(options.stateIn, error)) {
         return fail(kRunFailure, error);
     }
@@ -175,17 +262,8 @@ int main(int argc, char** argv)
             return fail(kRunFailure, error);
         }
         std::printf("sound: %s\n", options.output.c_str());
-        if (!options.spectrogram.empty()) {
-            std::vector<float> mix(output.samples[0]);
-            if (output.channels == 2) {
-                for (std::size_t i = 0; i < mix.size(); ++i) {
-                    mix[i] = 0.5f * (mix[i] + output.samples[1][i]);
-                }
-            }
-            if (!writeSpectrogramPng(options.spectrogram, mix, output.sampleRate, settingsTitle(session), error)) {
-                return fail(kRunFailure, error);
-            }
-            std::printf("picture: %s\n", options.spectrogram.c_str());
+        if (!options.spectrogram.empty() && !writeSpectrogram(session, output, options.spectrogram, error)) {
+            return fail(kRunFailure, error);
         }
     }
     if (!options.stateOut.empty()) {
