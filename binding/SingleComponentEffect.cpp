@@ -41,6 +41,9 @@ tresult PLUGIN_API SingleComponentEffect::setIoMode(IoMode)
 
 BusList* SingleComponentEffect::getBusList(MediaType type, BusDirection dir)
 {
+    if (dir != kInput && dir != kOutput) {
+        return nullptr;
+    }
     if (type == kAudio) {
         return dir == kInput ? &audioInputs : &audioOutputs;
     }
@@ -115,11 +118,11 @@ tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement*
 
 tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr)
 {
-    BusList& list = dir == kInput ? audioInputs : audioOutputs;
-    if (index < 0 || index >= static_cast<int32>(list.size())) {
+    BusList* list = getBusList(kAudio, dir);
+    if (!list || index < 0 || index >= static_cast<int32>(list->size())) {
         return kInvalidArgument;
     }
-    arr = FCast<AudioBus>(list[index].get())->getArrangement();
+    arr = FCast<AudioBus>(list->at(index).get())->getArrangement();
     return kResultTrue;
 }
 

@@ -18,10 +18,25 @@ endforeach()
 add_library(lumenfold_warnings INTERFACE)
 target_compile_options(lumenfold_warnings INTERFACE -Wall -Wextra -Werror)
 
-# Sanitizer build: cmake -DLUMENFOLD_SANITIZE=ON (AddressSanitizer, LeakSanitizer, UBSan).
-option(LUMENFOLD_FUZZ "Build the fuzz targets (clang with libFuzzer)" OFF)
+# Sanitizer build: cmake -DCMAKE_CXX_COMPILER=clang++ -DLUMENFOLD_SANITIZE=ON
+# (AddressSanitizer, LeakSanitizer, UBSan); scripts/sanitize.sh runs it.
+option(LUMENFOLD_FUZZ "Build the fuzz targets (clang with libFuzzer; needs LUMENFOLD_SANITIZE)" OFF)
 option(LUMENFOLD_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(LUMENFOLD_SANITIZE)
+  # Any finding stops the program, so a test or fuzz run cannot pass over it.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # The modules link with --no-undefined; the shared runtime is what defines
+  # the sanitizer symbols for them, and one runtime serves the host and every
+  # module it loads with dlopen.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} --print-runtime-dir
+                  OUTPUT_VARIABLE _sanitizer_runtime_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+  add_link_options(-fsanitize=address,undefined -shared-libasan -Wl,-rpath,${_sanitizer_runtime_dir})
+endif()
+if(LUMENFOLD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT LUMENFOLD_SANITIZE)
+    message(FATAL_ERROR "LUMENFOLD_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++) and LUMENFOLD_SANITIZE=ON")
+  endif()
+  # Coverage for libFuzzer in everything the fuzz targets reach, the modules
+  # included; the fuzz executables alone link libFuzzer itself.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

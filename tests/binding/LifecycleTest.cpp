@@ -230,7 +230,8 @@ const MissingBus kMissingBuses[] = {
     {"SecondAudioInput", kAudio, kInput, 1},   {"NegativeAudioInput", kAudio, kInput, -1},
     {"SecondAudioOutput", kAudio, kOutput, 1}, {"SecondEventInput", kEvent, kInput, 1},
     {"EventOutput", kEvent, kOutput, 0},       {"MediaTypePastEvent", kNumMediaTypes, kInput, 0},
-    {"NegativeMediaType", -1, kOutput, 0},
+    {"NegativeMediaType", -1, kOutput, 0},     {"DirectionPastOutput", kAudio, 5, 0},
+    {"NegativeDirection", kEvent, -1, 0},
 };
 
 class LifecycleMissingBus : public LifecycleOf, public testing::WithParamInterface<MissingBus>

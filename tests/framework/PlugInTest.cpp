@@ -262,10 +262,24 @@ TEST_P(GetControlNormalizedTest, ReturnsTheValueRelativeToTheRange)
     const ReadCase& c = GetParam();
     KindsEffect effect;
     effect.setRange(c.position, c.minValue, c.maxValue);
-    effect.intValue = static_cast<int32_t>(c.value);
-    effect.floatValue = static_cast<float>(c.value);
-    effect.doubleValue = c.value;
-    effect.uintValue = static_cast<uint32_t>(c.value);
+    // Only the variable of the case's kind is read; a negative value must not
+    // be converted to the unsigned one.
+    switch (c.position) {
+    case 0:
+        effect.intValue = static_cast<int32_t>(c.value);
+        break;
+    case 1:
+        effect.floatValue = static_cast<float>(c.value);
+        break;
+    case 2:
+        effect.doubleValue = c.value;
+        break;
+    case 3:
+        effect.uintValue = static_cast<uint32_t>(c.value);
+        break;
+    default:
+        break;
+    }
 
     EXPECT_EQ(effect.getControlNormalized(c.position), c.expected);
     EXPECT_TRUE(effect.changedIds.empty());

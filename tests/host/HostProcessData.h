@@ -30,7 +30,7 @@ using namespace Steinberg::Vst;
     uint32 PLUGIN_API addRef() override { return 1; }                                  \
     uint32 PLUGIN_API release() override { return 1; }
 
-class ParamValueQueue : public IParamValueQueue
+class ParamValueQueue final : public IParamValueQueue
 {
 public:
     static constexpr int32 kCapacity = 64;
@@ -47,7 +47,7 @@ public:
     ParamValue values[kCapacity] = {};
 };
 
-class ParameterChanges : public IParameterChanges
+class ParameterChanges final : public IParameterChanges
 {
 public:
     static constexpr int32 kCapacity = 128;
@@ -67,7 +67,7 @@ public:
     ParamValueQueue queues[kCapacity];
 };
 
-class EventList : public IEventList
+class EventList final : public IEventList
 {
 public:
     static constexpr int32 kCapacity = 256;

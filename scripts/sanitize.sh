@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds everything with clang under AddressSanitizer, LeakSanitizer and
+# UBSan in build/sanitize, runs every test there, then fuzzes the plug-in
+# module's state and text input for FUZZ_SECONDS (default 60). Any finding
+# fails the run. Prints the test summary and the fuzz summary; details only
+# of what fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "$(id -u)" -eq 0 ]; then scripts/setup.sh; else sudo scripts/setup.sh; fi
+
+build=build/sanitize
+fuzz_seconds=${FUZZ_SECONDS:-60}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+run_quietly() {
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "sanitize: failed: $*" >&2
+    exit 1
+  fi
+}
+
+run_quietly cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUMENFOLD_SANITIZE=ON -DLUMENFOLD_FUZZ=ON -DLUMENFOLD_BUILD_BENCH=OFF
+run_quietly cmake --build "$build" -j"$(nproc)"
+
+# fontconfig (under the render tool's picture output) keeps its caches until
+# the process ends; that is its own business, not a leak of ours.
+suppressions=$PWD/$build/lsan.supp
+echo 'leak:libfontconfig.so' >"$suppressions"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=report_objects=1:suppressions=$suppressions
+
+if ! ctest --test-dir "$build" -j"$(nproc)" >"$log" 2>&1; then
+  # Again, one at a time, with the failing tests' own output this time.
+  ctest --test-dir "$build" --rerun-failed --output-on-failure || true
+  sed -n '/tests passed/,/Total Test time/p' "$log"
+  echo "sanitize: tests failed" >&2
+  exit 1
+fi
+sed -n '/tests passed/,$p' "$log"
+
+# New inputs go to the build's own corpus; the seeds in the tree stay as they are.
+corpus=$build/fuzz/corpus
+artifacts=$build/fuzz/findings
+fuzz_log=$build/fuzz/last-run.log
+mkdir -p "$corpus" "$artifacts"
+if ! "$build/tests/fuzz/state_and_text_fuzzer" -max_total_time="$fuzz_seconds" -max_len=512 -timeout=10 \
+  -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" tests/fuzz/corpus >"$fuzz_log" 2>&1; then
+  tail -n 100 "$fuzz_log"
+  echo "sanitize: fuzzing found a failure; the input is in $artifacts, the whole log in $fuzz_log" >&2
+  exit 1
+fi
+awk -v seconds="$fuzz_seconds" '
+  /^stat::number_of_executed_units:/ { runs = $2 }
+  /^stat::average_exec_per_sec:/ { rate = $2 }
+  /^stat::new_units_added:/ { added = $2 }
+  END { printf "fuzz: %d executions in %d s (%d/s), %d new inputs, no findings\n", runs, seconds, rate, added }
+' "$fuzz_log"
