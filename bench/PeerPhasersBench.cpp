@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "HostProcessData.h"
-#include "ModuleHost.h"
+#include "Vst3Module.h"
+#include "Vst3ProcessData.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 namespace {
@@ -95,9 +95,9 @@ const LumenfoldCase kLumenfoldCases[] = {
       {"Mod Source", "SELF"}, {"Depth", "4"}, {"Dry/Wet", "50"}}},
 };
 
-const TestHost::Module& lumenfoldModule()
+const Vst3Host::Module& lumenfoldModule()
 {
-    static const TestHost::Module module(TestHost::lumenfoldModulePath());
+    static const Vst3Host::Module module(std::string(LUMENFOLD_MODULE_PATH));
     return module;
 }
 
@@ -109,7 +109,7 @@ public:
     bool start(const std::vector<Setting>& settings, std::string& error)
     {
         if (!lumenfoldModule().loaded() || !lumenfoldModule().factory()) {
-            error = TestHost::lumenfoldModulePath() + ": not loadable (" + lumenfoldModule().error() + ")";
+            error = std::string(LUMENFOLD_MODULE_PATH) + ": not loadable (" + lumenfoldModule().error() + ")";
             return false;
         }
         if (!plugin.component || !plugin.processor || !plugin.controller || plugin.initialize() != kResultOk ||
@@ -157,11 +157,11 @@ public:
     }
 
 private:
-    TestHost::Instance plugin;
-    TestHost::AudioBuffers buffers{2, kBlockFrames};
+    Vst3Host::Instance plugin;
+    Vst3Host::AudioBuffers buffers{2, kBlockFrames};
     // Large fixed-capacity objects: on the heap, set up before timing.
-    std::unique_ptr<TestHost::ParameterChanges> inputChanges = std::make_unique<TestHost::ParameterChanges>();
-    std::unique_ptr<TestHost::ParameterChanges> outputChanges = std::make_unique<TestHost::ParameterChanges>();
+    std::unique_ptr<Vst3Host::ParameterChanges> inputChanges = std::make_unique<Vst3Host::ParameterChanges>();
+    std::unique_ptr<Vst3Host::ParameterChanges> outputChanges = std::make_unique<Vst3Host::ParameterChanges>();
     ProcessData data{};
 };
 

@@ -9,7 +9,7 @@ namespace Steinberg {
 namespace Vst {
 namespace Quillon {
 
-class SinglePointQueue : public IParamValueQueue
+class SinglePointQueue final : public IParamValueQueue
 {
 public:
     ParamID PLUGIN_API getParameterId() override { return id; }
@@ -26,7 +26,7 @@ public:
 };
 
 // One point per parameter: the last value of the block is the one that counts.
-class BlockParameterChanges : public IParameterChanges
+class BlockParameterChanges final : public IParameterChanges
 {
 public:
     static constexpr int32 kCapacity = 4096;
@@ -47,7 +47,7 @@ private:
     SinglePointQueue queues[kCapacity];
 };
 
-class BlockEventList : public IEventList
+class BlockEventList final : public IEventList
 {
 public:
     static constexpr int32 kCapacity = 1024;

@@ -110,7 +110,7 @@ std::string firstDifference(const std::vector<std::string>& actual, const std::v
 class HostContext : public FUnknown
 {
 public:
-    TESTHOST_UNCOUNTED(FUnknown)
+    VST3HOST_UNCOUNTED(FUnknown)
 };
 
 // One module with one instance of its class, for most tests.

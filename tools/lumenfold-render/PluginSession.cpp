@@ -64,12 +64,12 @@ bool PluginSession::load(const std::string& requested, std::string& error)
             continue;
         }
         bundlePath = candidate;
-        module = std::make_unique<TestHost::Module>(moduleInBundle(candidate));
+        module = std::make_unique<Vst3Host::Module>(moduleInBundle(candidate));
         if (!module->loaded() || !module->factory()) {
             error = candidate + ": not a loadable plug-in (" + module->error() + ")";
             return false;
         }
-        plugin = std::make_unique<TestHost::Instance>(*module);
+        plugin = std::make_unique<Vst3Host::Instance>(*module);
         if (!plugin->component || !plugin->processor || !plugin->controller ||
             plugin->initialize() != kResultOk) {
             error = candidate + ": the plug-in would not start";
@@ -170,11 +170,11 @@ void PluginSession::printParameterTable() const
         if (plugin->controller->getParameterInfo(i, parameter) != kResultOk) {
             continue;
         }
-        std::string units = TestHost::toUtf8(parameter.units);
+        std::string units = Vst3Host::toUtf8(parameter.units);
         while (!units.empty() && units.back() == ' ') {
             units.pop_back();
         }
-        std::printf("%-6u %-22s %-8s %-34s %-12s %s\n", parameter.id, TestHost::toUtf8(parameter.title).c_str(),
+        std::printf("%-6u %-22s %-8s %-34s %-12s %s\n", parameter.id, Vst3Host::toUtf8(parameter.title).c_str(),
                     units.c_str(), describeValues(parameter.id).c_str(),
                     plugin->text(parameter.id, parameter.defaultNormalizedValue).c_str(),
                     plugin->text(parameter.id, plugin->controller->getParamNormalized(parameter.id)).c_str());

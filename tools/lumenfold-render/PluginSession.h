@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ModuleHost.h"
+#include "Vst3Module.h"
 
 // One loaded plug-in instance as the tool uses it: parameters by title and
 // text, state files, and the bundle it came from.
@@ -17,7 +17,7 @@ public:
 
     const std::string& bundle() const { return bundlePath; }
     void* symbol(const char* name) const { return module ? module->symbol(name) : nullptr; }
-    TestHost::Instance& instance() { return *plugin; }
+    Vst3Host::Instance& instance() { return *plugin; }
 
     // The id of the parameter titled `title`; false with the valid titles.
     bool findParameter(const std::string& title, Steinberg::Vst::ParamID& id, std::string& error) const;
@@ -37,6 +37,6 @@ private:
     bool info(Steinberg::Vst::ParamID id, Steinberg::Vst::ParameterInfo& out) const;
 
     std::string bundlePath;
-    std::unique_ptr<TestHost::Module> module;
-    std::unique_ptr<TestHost::Instance> plugin;
+    std::unique_ptr<Vst3Host::Module> module;
+    std::unique_ptr<Vst3Host::Instance> plugin;
 };

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "HostProcessData.h"
+#include "Vst3ProcessData.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-void applyChangesNow(TestHost::Instance& plugin, const std::vector<TimedChange>& changes)
+void applyChangesNow(Vst3Host::Instance& plugin, const std::vector<TimedChange>& changes)
 {
-    auto parameterChanges = std::make_unique<TestHost::ParameterChanges>();
+    auto parameterChanges = std::make_unique<Vst3Host::ParameterChanges>();
     for (const TimedChange& change : changes) {
         parameterChanges->add(change.id, change.normalized, 0);
         plugin.controller->setParamNormalized(change.id, change.normalized);
@@ -24,7 +24,7 @@ void applyChangesNow(TestHost::Instance& plugin, const std::vector<TimedChange>&
     plugin.processor->process(data);
 }
 
-AudioData renderThrough(TestHost::Instance& plugin, const AudioData& input, int blockFrames,
+AudioData renderThrough(Vst3Host::Instance& plugin, const AudioData& input, int blockFrames,
                         const std::vector<TimedChange>& changes, const std::function<void(long)>& progress)
 {
     const int channels = input.channels;
@@ -35,8 +35,8 @@ AudioData renderThrough(TestHost::Instance& plugin, const AudioData& input, int 
     output.format = input.format;
     output.samples.assign(channels, std::vector<float>(static_cast<std::size_t>(frames)));
 
-    TestHost::AudioBuffers buffers(channels, blockFrames);
-    auto parameterChanges = std::make_unique<TestHost::ParameterChanges>();
+    Vst3Host::AudioBuffers buffers(channels, blockFrames);
+    auto parameterChanges = std::make_unique<Vst3Host::ParameterChanges>();
     std::size_t next = 0;
     for (long start = 0; start < frames; start += blockFrames) {
         const int length = static_cast<int>(std::min<long>(blockFrames, frames - start));

@@ -50,7 +50,7 @@ bool sameFile(const std::string& a, const std::string& b)
 
 std::string settingsTitle(PluginSession& session)
 {
-    TestHost::Instance& plugin = session.instance();
+    Vst3Host::Instance& plugin = session.instance();
     std::string title = "Lumenfold";
     const int32 count = plugin.controller->getParameterCount();
     for (int32 i = 0; i < count; ++i) {
@@ -59,11 +59,11 @@ std::string settingsTitle(PluginSession& session)
             (info.flags & ParameterInfo::kIsReadOnly)) {
             continue;
         }
-        std::string units = TestHost::toUtf8(info.units);
+        std::string units = Vst3Host::toUtf8(info.units);
         while (!units.empty() && units.back() == ' ') {
             units.pop_back();
         }
-        title += (title == "Lumenfold" ? ":  " : ",  ") + TestHost::toUtf8(info.title) + " " +
+        title += (title == "Lumenfold" ? ":  " : ",  ") + Vst3Host::toUtf8(info.title) + " " +
                  plugin.text(info.id, plugin.controller->getParamNormalized(info.id)) + (units.empty() ? "" : " " + units);
     }
     return title;
@@ -173,7 +173,7 @@ int main(int argc, char** argv)
         return fail(kRunFailure, error);
     }
     std::printf("plug-in: %s\n", session.bundle().c_str());
-    TestHost::Instance& plugin = session.instance();
+    Vst3Host::Instance& plugin = session.instance();
 
     // Every setting is checked before any audio is read or written.
     std::vector<std::pair<std::string, std::string>> settings;

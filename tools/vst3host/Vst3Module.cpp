@@ -1,21 +1,10 @@
-#include "ModuleHost.h"
+#include "Vst3Module.h"
 
 #include <dlfcn.h>
 
 #include <cstring>
 
-namespace TestHost {
-
-std::string lumenfoldModulePath()
-{
-    return LUMENFOLD_MODULE_PATH;
-}
-
-std::string testEffectModulePath(const std::string& variant)
-{
-    return std::string(LUMENFOLD_TEST_MODULE_DIR) + "/TestEffect" + variant + ".vst3/Contents/x86_64-linux/TestEffect" +
-           variant + ".so";
-}
+namespace Vst3Host {
 
 Module::Module(const std::string& path)
 {
@@ -202,4 +191,4 @@ std::u16string toUtf16(const std::string& text)
     return out;
 }
 
-}  // namespace TestHost
+}  // namespace Vst3Host

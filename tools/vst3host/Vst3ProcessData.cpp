@@ -1,6 +1,6 @@
-#include "HostProcessData.h"
+#include "Vst3ProcessData.h"
 
-namespace TestHost {
+namespace Vst3Host {
 
 tresult PLUGIN_API ParamValueQueue::getPoint(int32 index, int32& sampleOffset, ParamValue& value)
 {
@@ -116,4 +116,4 @@ void AudioBuffers::attach(ProcessData& data, int32 frames, bool inPlace)
     data.outputs = &outputBus;
 }
 
-}  // namespace TestHost
+}  // namespace Vst3Host
