@@ -35,6 +35,25 @@ void utf8ToString128(const char* text, String128 out)
     out[n] = 0;
 }
 
+std::string string128ToUtf8(const TChar* text)
+{
+    std::string out;
+    for (int i = 0; text && text[i] && i < kCapacity; ++i) {
+        const unsigned c = static_cast<char16_t>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 bool string128ToAscii(const TChar* text, char* out, std::size_t size)
 {
     if (!text || size == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "pluginterfaces/vst/vsttypes.h"
 
@@ -13,6 +14,9 @@ void asciiToString128(const char* text, String128 out);
 
 // Decodes UTF-8 (the basic plane) into a 16-bit string, cut likewise.
 void utf8ToString128(const char* text, String128 out);
+
+// Encodes a 16-bit string (at most its first 128 characters) as UTF-8.
+std::string string128ToUtf8(const TChar* text);
 
 // Narrows a 16-bit string to ASCII; false if it holds anything else or does
 // not fit in `size` bytes with its terminator.

@@ -36,25 +36,6 @@ void copyField(char* out, std::size_t size, const std::string& text)
     out[n] = '\0';
 }
 
-std::string utf8Of(const TChar* text)
-{
-    std::string out;
-    for (int i = 0; text && text[i] && i < 128; ++i) {
-        const unsigned c = static_cast<char16_t>(text[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string trimmedRight(std::string text)
 {
     while (!text.empty() && text.back() == ' ') {
@@ -390,13 +371,13 @@ void Vst2Wrapper::parameterText(int opcode, int index, char* text) const
     if (opcode == effGetParamDisplay) {
         String128 display{};
         if (controller->getParamStringByValue(id, controller->getParamNormalized(id), display) == kResultOk) {
-            result = utf8Of(display);
+            result = Vst::Quillon::string128ToUtf8(display);
         }
     } else {
         for (int32 i = 0; i < controller->getParameterCount(); ++i) {
             ParameterInfo info{};
             if (controller->getParameterInfo(i, info) == kResultOk && info.id == id) {
-                result = opcode == effGetParamName ? utf8Of(info.title) : trimmedRight(utf8Of(info.units));
+                result = opcode == effGetParamName ? Vst::Quillon::string128ToUtf8(info.title) : trimmedRight(Vst::Quillon::string128ToUtf8(info.units));
                 break;
             }
         }
