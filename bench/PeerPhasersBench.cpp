@@ -70,7 +70,7 @@ public:
     virtual void process(const float* inL, const float* inR, float* outL, float* outR, int frames) = 0;
 };
 
-using Setting = std::pair<const char*, const char*>;  // title, text
+using Setting = std::pair<const char*, const char*>; // title, text
 
 struct LumenfoldCase
 {
@@ -82,17 +82,41 @@ struct LumenfoldCase
 // depth limit for SELF depends on the source and order set before it.
 const LumenfoldCase kLumenfoldCases[] = {
     {"none",
-     {{"Rate", "0.5"}, {"Waveform", "sine"}, {"Frequency", "1000"}, {"Resonance", "0.1"}, {"ORDER", "FIRST"},
-      {"Mod Source", "NONE"}, {"Depth", "0"}, {"Dry/Wet", "50"}}},
+     {{"Rate", "0.5"},
+      {"Waveform", "sine"},
+      {"Frequency", "1000"},
+      {"Resonance", "0.1"},
+      {"ORDER", "FIRST"},
+      {"Mod Source", "NONE"},
+      {"Depth", "0"},
+      {"Dry/Wet", "50"}}},
     {"lfo_first_order",
-     {{"Rate", "0.5"}, {"Waveform", "sine"}, {"Frequency", "1000"}, {"Resonance", "0.1"}, {"ORDER", "FIRST"},
-      {"Mod Source", "LFO"}, {"Depth", "100"}, {"Dry/Wet", "50"}}},
+     {{"Rate", "0.5"},
+      {"Waveform", "sine"},
+      {"Frequency", "1000"},
+      {"Resonance", "0.1"},
+      {"ORDER", "FIRST"},
+      {"Mod Source", "LFO"},
+      {"Depth", "100"},
+      {"Dry/Wet", "50"}}},
     {"lfo_second_order",
-     {{"Rate", "0.5"}, {"Waveform", "sine"}, {"Frequency", "1000"}, {"Resonance", "100"}, {"ORDER", "SECOND"},
-      {"Mod Source", "LFO"}, {"Depth", "100"}, {"Dry/Wet", "50"}}},
+     {{"Rate", "0.5"},
+      {"Waveform", "sine"},
+      {"Frequency", "1000"},
+      {"Resonance", "100"},
+      {"ORDER", "SECOND"},
+      {"Mod Source", "LFO"},
+      {"Depth", "100"},
+      {"Dry/Wet", "50"}}},
     {"self",
-     {{"Rate", "0.5"}, {"Waveform", "sine"}, {"Frequency", "1000"}, {"Resonance", "0.1"}, {"ORDER", "FIRST"},
-      {"Mod Source", "SELF"}, {"Depth", "4"}, {"Dry/Wet", "50"}}},
+     {{"Rate", "0.5"},
+      {"Waveform", "sine"},
+      {"Frequency", "1000"},
+      {"Resonance", "0.1"},
+      {"ORDER", "FIRST"},
+      {"Mod Source", "SELF"},
+      {"Depth", "4"},
+      {"Dry/Wet", "50"}}},
 };
 
 const Vst3Host::Module& lumenfoldModule()
@@ -112,7 +136,8 @@ public:
             error = std::string(LUMENFOLD_MODULE_PATH) + ": not loadable (" + lumenfoldModule().error() + ")";
             return false;
         }
-        if (!plugin.component || !plugin.processor || !plugin.controller || plugin.initialize() != kResultOk ||
+        if (!plugin.component || !plugin.processor || !plugin.controller ||
+            plugin.initialize() != kResultOk ||
             plugin.setArrangement(SpeakerArr::kStereo, SpeakerArr::kStereo) != kResultOk ||
             plugin.setup(kSampleRate, kBlockFrames) != kResultOk || plugin.activate(true) != kResultOk) {
             error = "Lumenfold would not start";
@@ -161,7 +186,8 @@ private:
     Vst3Host::AudioBuffers buffers{2, kBlockFrames};
     // Large fixed-capacity objects: on the heap, set up before timing.
     std::unique_ptr<Vst3Host::ParameterChanges> inputChanges = std::make_unique<Vst3Host::ParameterChanges>();
-    std::unique_ptr<Vst3Host::ParameterChanges> outputChanges = std::make_unique<Vst3Host::ParameterChanges>();
+    std::unique_ptr<Vst3Host::ParameterChanges> outputChanges =
+        std::make_unique<Vst3Host::ParameterChanges>();
     ProcessData data{};
 };
 
@@ -177,8 +203,8 @@ struct Peer
     const char* package;
     const char* path;
     const char* label;
-    std::vector<Control> settings;  // every control input, by port name
-    std::vector<Control> frozen;    // overrides that stop the sweep and the feedback
+    std::vector<Control> settings; // every control input, by port name
+    std::vector<Control> frozen;   // overrides that stop the sweep and the feedback
     const char* choice;
 };
 
@@ -321,7 +347,7 @@ private:
 
     const LADSPA_Descriptor& d;
     LADSPA_Handle handle = nullptr;
-    std::vector<LADSPA_Data> controls;  // sized once: ports hold pointers into it
+    std::vector<LADSPA_Data> controls; // sized once: ports hold pointers into it
     unsigned long input = kNone;
     unsigned long output = kNone;
 };
@@ -330,8 +356,8 @@ private:
 class PeerPhaser final : public StereoPhaser
 {
 public:
-    PeerPhaser(const LADSPA_Descriptor& d, const std::vector<Control>& settings, const std::vector<Control>& overrides,
-               std::string& error)
+    PeerPhaser(const LADSPA_Descriptor& d, const std::vector<Control>& settings,
+               const std::vector<Control>& overrides, std::string& error)
         : left(d, settings, overrides, error), right(d, settings, overrides, error)
     {
     }
@@ -464,13 +490,13 @@ struct AllPassShape
 {
     bool flat = false;
     double rippleDb = 0.0;
-    double phaseTurns = 0.0;  // phase fall from DC to Nyquist, in half turns
-    bool undelayed = false;   // first sample non-zero: no pure delay in the phase
+    double phaseTurns = 0.0; // phase fall from DC to Nyquist, in half turns
+    bool undelayed = false;  // first sample non-zero: no pure delay in the phase
 };
 
 AllPassShape shapeOf(const std::vector<double>& response)
 {
-    constexpr std::size_t kBins = 1 << 17;  // fine enough to unwrap many stages bunched low
+    constexpr std::size_t kBins = 1 << 17; // fine enough to unwrap many stages bunched low
     std::vector<Complex> transform(kBins, 0.0);
     std::copy(response.begin(), response.end(), transform.begin());
     fft(transform);
@@ -507,7 +533,7 @@ double sweepPeriodSeconds(StereoPhaser& phaser)
 {
     constexpr int kWindow = kSampleRate / 100;
     constexpr int kSeconds = 30;
-    constexpr int kSkip = 200;  // the first 2 s: start-up
+    constexpr int kSkip = 200; // the first 2 s: start-up
     const double w = kTwoPi * 1000.0 / kSampleRate;
     std::vector<float> in(kWindow);
     std::vector<float> outL(kWindow);
@@ -560,7 +586,7 @@ double sweepPeriodSeconds(StereoPhaser& phaser)
         correlation[lag] /= static_cast<double>(track.size() - lag);
     }
     if (correlation[0] <= 1e-12) {
-        return 0.0;  // no sweep
+        return 0.0; // no sweep
     }
     std::size_t lag = 1;
     while (lag < lags && correlation[lag] > 0.0) {
@@ -580,7 +606,8 @@ std::string hintText(const LADSPA_PortRangeHint& hint)
 {
     const LADSPA_PortRangeHintDescriptor h = hint.HintDescriptor;
     char range[96];
-    std::snprintf(range, sizeof range, "%g to %g%s", LADSPA_IS_HINT_BOUNDED_BELOW(h) ? hint.LowerBound : -INFINITY,
+    std::snprintf(range, sizeof range, "%g to %g%s",
+                  LADSPA_IS_HINT_BOUNDED_BELOW(h) ? hint.LowerBound : -INFINITY,
                   LADSPA_IS_HINT_BOUNDED_ABOVE(h) ? hint.UpperBound : INFINITY,
                   LADSPA_IS_HINT_SAMPLE_RATE(h) ? " x rate" : "");
     std::string text = range;
@@ -626,8 +653,9 @@ void printPeerNotes(const Peer& peer)
         std::printf("    %-20s control %-4s %-30s set to %g\n", d.PortNames[p], isInput ? "in" : "out",
                     hintText(d.PortRangeHints[p]).c_str(), value);
     }
-    std::printf("  %d audio in, %d audio out: mono, so two instances (left, right) per stereo frame, both timed\n",
-                audioIn, audioOut);
+    std::printf(
+        "  %d audio in, %d audio out: mono, so two instances (left, right) per stereo frame, both timed\n",
+        audioIn, audioOut);
     std::printf("  settings: %s\n", peer.choice);
 
     std::string error;
@@ -639,7 +667,8 @@ void printPeerNotes(const Peer& peer)
     std::string overrides;
     for (const Control& control : peer.frozen) {
         char text[64];
-        std::snprintf(text, sizeof text, "%s%s %g", overrides.empty() ? "" : ", ", control.port, control.value);
+        std::snprintf(text, sizeof text, "%s%s %g", overrides.empty() ? "" : ", ", control.port,
+                      control.value);
         overrides += text;
     }
     const std::vector<double> response = impulseResponse(frozen, 16384);
@@ -656,13 +685,15 @@ void printPeerNotes(const Peer& peer)
     }
     std::printf("  measured with the sweep stopped (%s):\n", overrides.c_str());
     if (!shape.flat) {
-        std::printf("    neither an all-pass nor half dry plus an all-pass (ripple %.2f dB)\n", shape.rippleDb);
+        std::printf("    neither an all-pass nor half dry plus an all-pass (ripple %.2f dB)\n",
+                    shape.rippleDb);
     } else {
-        std::printf("    %s;\n"
-                    "    the all-pass is flat within %.3f dB, its phase falls %.2f x 180 deg from DC to Nyquist\n"
-                    "    %s: as much phase as %.0f first-order all-pass stages per channel\n",
-                    model.c_str(), shape.rippleDb, shape.phaseTurns,
-                    shape.undelayed ? "with no pure delay" : "including some pure delay", shape.phaseTurns);
+        std::printf(
+            "    %s;\n"
+            "    the all-pass is flat within %.3f dB, its phase falls %.2f x 180 deg from DC to Nyquist\n"
+            "    %s: as much phase as %.0f first-order all-pass stages per channel\n",
+            model.c_str(), shape.rippleDb, shape.phaseTurns,
+            shape.undelayed ? "with no pure delay" : "including some pure delay", shape.phaseTurns);
     }
     PeerPhaser sweeping(d, peer.settings, {}, error);
     std::printf("  measured at the benchmark settings: the sweep repeats every %.2f s\n",

@@ -16,7 +16,7 @@ BundleReference::Handle moduleBundle = nullptr;
 char moduleBundlePath[kMaxPathBytes] = {};
 int moduleLoads = 0;
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -62,4 +62,4 @@ SMTG_EXPORT_SYMBOL bool ModuleExit()
     return deinitModule();
 }
 
-}  // extern "C"
+} // extern "C"

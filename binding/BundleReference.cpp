@@ -16,7 +16,7 @@ std::map<Handle, int>& counts()
     return table;
 }
 
-}  // namespace
+} // namespace
 
 void retain(Handle bundle)
 {
@@ -65,4 +65,4 @@ void modulePath(char* out, std::size_t size)
     out[size - 1] = '\0';
 }
 
-}  // namespace BundleReference
+} // namespace BundleReference

@@ -17,4 +17,4 @@ int retainCount(Handle bundle);
 // `size` - 1 bytes; empty when the module is not inside a bundle.
 void modulePath(char* out, std::size_t size);
 
-}  // namespace BundleReference
+} // namespace BundleReference

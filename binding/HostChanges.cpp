@@ -6,8 +6,7 @@ namespace Quillon {
 
 namespace {
 
-template <typename Interface>
-tresult answerFor(void* self, const TUID iid, void** obj)
+template <typename Interface> tresult answerFor(void* self, const TUID iid, void** obj)
 {
     if (FUnknownPrivate::iidEqual(iid, Interface::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid)) {
         *obj = self;
@@ -17,7 +16,7 @@ tresult answerFor(void* self, const TUID iid, void** obj)
     return kNoInterface;
 }
 
-}  // namespace
+} // namespace
 
 tresult PLUGIN_API SinglePointQueue::getPoint(int32 index, int32& sampleOffset, ParamValue& pointValue)
 {
@@ -84,6 +83,6 @@ tresult PLUGIN_API BlockEventList::queryInterface(const TUID iid, void** obj)
     return answerFor<IEventList>(static_cast<IEventList*>(this), iid, obj);
 }
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

@@ -66,6 +66,6 @@ private:
     Event events[kCapacity] = {};
 };
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

@@ -4,4 +4,4 @@
 namespace Steinberg {
 DEF_CLASS_IID(IPlugView)
 DEF_CLASS_IID(IPlugFrame)
-}  // namespace Steinberg
+} // namespace Steinberg

@@ -23,6 +23,6 @@ LogScaleMapping::LogScaleMapping(float minValue, float maxValue)
     plainMin = min;
 }
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

@@ -20,6 +20,6 @@ struct LogScaleMapping
     double plainMin;
 };
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

@@ -34,7 +34,7 @@ bool LogScaleParameter::fromString(const TChar* string, ParamValue& valueNormali
     // control's range, so typed values are brought into it.
     double plain = std::strtod(text, nullptr);
     if (!std::isfinite(plain)) {
-        plain = 0.0;  // "inf" and "nan" hold no number
+        plain = 0.0; // "inf" and "nan" hold no number
     }
     const double min = mapping->plainMin;
     const double max = mapping->plainMin + mapping->plainSpan;
@@ -56,9 +56,10 @@ ParamValue LogScaleParameter::toPlain(ParamValue valueNormalized) const
 ParamValue LogScaleParameter::toNormalized(ParamValue plainValue) const
 {
     const float base = static_cast<float>((plainValue - mapping->plainMin) * mapping->plainSpanInverse);
-    return std::pow(base, static_cast<float>(mapping->exponentInverse)) * mapping->normSpan + mapping->normMin;
+    return std::pow(base, static_cast<float>(mapping->exponentInverse)) * mapping->normSpan +
+           mapping->normMin;
 }
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

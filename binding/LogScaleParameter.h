@@ -32,6 +32,6 @@ private:
     const LogScaleMapping* mapping;
 };
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

@@ -1,11 +1,5 @@
 #include "ModuleHooks.h"
 
-bool initModule()
-{
-    return true;
-}
+bool initModule() { return true; }
 
-bool deinitModule()
-{
-    return true;
-}
+bool deinitModule() { return true; }

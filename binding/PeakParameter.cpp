@@ -21,11 +21,11 @@ void PeakParameter::toString(ParamValue valueNormalized, String128 string) const
     if (valueNormalized > 0.0001) {
         std::snprintf(text, sizeof text, "%.3f", 20.0f * std::log10(static_cast<float>(valueNormalized)));
     } else {
-        std::snprintf(text, sizeof text, "-\xE2\x88\x9E");  // minus infinity
+        std::snprintf(text, sizeof text, "-\xE2\x88\x9E"); // minus infinity
     }
     utf8ToString128(text, string);
 }
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

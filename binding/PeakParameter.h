@@ -18,6 +18,6 @@ public:
     // Answers run-time type queries as a plain Parameter, which it is to hosts.
 };
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

@@ -23,13 +23,13 @@ const PClassInfo2& processorClassInfo()
     static PClassInfo2 info;
     static std::once_flag filled;
     std::call_once(filled, [] {
-        info = PClassInfo2(Vst::Quillon::kProcessorClassId.toTUID(), PClassInfo::kManyInstances, "Audio Module Class",
-                           "LMFD", 0, "Fx", "", "1.0.0.0", "VST 3.6.0");
+        info = PClassInfo2(Vst::Quillon::kProcessorClassId.toTUID(), PClassInfo::kManyInstances,
+                           "Audio Module Class", "LMFD", 0, "Fx", "", "1.0.0.0", "VST 3.6.0");
     });
     return info;
 }
 
-}  // namespace
+} // namespace
 
 SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
 {

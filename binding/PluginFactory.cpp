@@ -37,10 +37,7 @@ tresult PLUGIN_API CPluginFactory::queryInterface(const TUID iid, void** obj)
     return kNoInterface;
 }
 
-uint32 PLUGIN_API CPluginFactory::addRef()
-{
-    return FUnknownPrivate::atomicAdd(refCount, 1);
-}
+uint32 PLUGIN_API CPluginFactory::addRef() { return FUnknownPrivate::atomicAdd(refCount, 1); }
 
 uint32 PLUGIN_API CPluginFactory::release()
 {
@@ -60,10 +57,7 @@ tresult PLUGIN_API CPluginFactory::getFactoryInfo(PFactoryInfo* info)
     return kResultOk;
 }
 
-int32 PLUGIN_API CPluginFactory::countClasses()
-{
-    return static_cast<int32>(classes.size());
-}
+int32 PLUGIN_API CPluginFactory::countClasses() { return static_cast<int32>(classes.size()); }
 
 tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
 {
@@ -127,9 +121,6 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
     return kNoInterface;
 }
 
-tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown*)
-{
-    return kNotImplemented;
-}
+tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown*) { return kNotImplemented; }
 
-}  // namespace Steinberg
+} // namespace Steinberg

@@ -55,4 +55,4 @@ private:
 // host releases the last reference, so a later call makes a new one.
 extern CPluginFactory* gPluginFactory;
 
-}  // namespace Steinberg
+} // namespace Steinberg

@@ -31,6 +31,6 @@ enum ExtraParameterId : ParamID {
     kJoystickYId = 32774,
 };
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

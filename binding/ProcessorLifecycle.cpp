@@ -19,10 +19,7 @@ Processor::~Processor()
     dropPublished();
 }
 
-FUnknown* Processor::createInstance(void*)
-{
-    return static_cast<IAudioProcessor*>(new Processor);
-}
+FUnknown* Processor::createInstance(void*) { return static_cast<IAudioProcessor*>(new Processor); }
 
 tresult PLUGIN_API Processor::queryInterface(const TUID iid, void** obj)
 {
@@ -132,11 +129,8 @@ tresult Processor::receiveText(const char* text)
     return kResultOk;
 }
 
-IPlugView* PLUGIN_API Processor::createView(FIDString)
-{
-    return nullptr;
-}
+IPlugView* PLUGIN_API Processor::createView(FIDString) { return nullptr; }
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

@@ -19,10 +19,9 @@ struct ControllerAssignment
 };
 
 const ControllerAssignment kAssignments[] = {
-    {kCtrlModWheel, kModWheelId},          {kCtrlVolume, kVolumeId},
-    {kCtrlPan, kPanId},                    {kCtrlExpression, kExpressionId},
-    {kCtrlSustainOnOff, kSustainId},       {kCtrlAllNotesOff, kAllNotesOffId},
-    {kAfterTouch, kChannelPressureId},     {kPitchBend, kPitchBendId},
+    {kCtrlModWheel, kModWheelId},      {kCtrlVolume, kVolumeId},        {kCtrlPan, kPanId},
+    {kCtrlExpression, kExpressionId},  {kCtrlSustainOnOff, kSustainId}, {kCtrlAllNotesOff, kAllNotesOffId},
+    {kAfterTouch, kChannelPressureId}, {kPitchBend, kPitchBendId},
 };
 
 constexpr unsigned char kControlChange = 176;
@@ -33,10 +32,7 @@ constexpr int kPitchBendStatus = 224;
 
 // Host values outside 0..1 (or NaN) would make the conversions below
 // undefined; they are brought to the nearest end first.
-double unitRange(double value)
-{
-    return value > 0.0 ? (value < 1.0 ? value : 1.0) : 0.0;
-}
+double unitRange(double value) { return value > 0.0 ? (value < 1.0 ? value : 1.0) : 0.0; }
 
 // value * 127 truncated toward zero, for velocities and pressures.
 unsigned scaledTo127(float value)
@@ -64,10 +60,10 @@ bool isRawMidiMarker(const ChordEvent& chord)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-tresult PLUGIN_API Processor::getMidiControllerAssignment(int32 busIndex, int16, CtrlNumber midiControllerNumber,
-                                                          ParamID& id)
+tresult PLUGIN_API Processor::getMidiControllerAssignment(int32 busIndex, int16,
+                                                          CtrlNumber midiControllerNumber, ParamID& id)
 {
     if (!effect || busIndex != 0) {
         return kResultFalse;
@@ -83,7 +79,7 @@ tresult PLUGIN_API Processor::getMidiControllerAssignment(int32 busIndex, int16,
     for (int i = 0; i < effect->controls.count(); ++i) {
         const CControlDesc* control = effect->controls.get(i);
         if (control->midiEnabled && control->midiController == midiControllerNumber) {
-            id = static_cast<ParamID>(i);  // the last match wins
+            id = static_cast<ParamID>(i); // the last match wins
             found = true;
         }
     }
@@ -137,8 +133,9 @@ void Processor::dispatchEvent(const Event& event)
                        scaledTo127(event.noteOn.velocity));
         break;
     case Event::kNoteOffEvent:
-        effect->noteOff(static_cast<unsigned>(event.noteOff.channel), static_cast<unsigned>(event.noteOff.pitch),
-                        scaledTo127(event.noteOff.velocity), false);
+        effect->noteOff(static_cast<unsigned>(event.noteOff.channel),
+                        static_cast<unsigned>(event.noteOff.pitch), scaledTo127(event.noteOff.velocity),
+                        false);
         break;
     case Event::kPolyPressureEvent:
         effect->midiMessage(static_cast<unsigned char>(event.polyPressure.channel), kPolyPressure,
@@ -177,6 +174,6 @@ void Processor::dispatchRawMidi(const ChordEvent& chord)
     }
 }
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

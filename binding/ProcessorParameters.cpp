@@ -79,7 +79,7 @@ struct String128Text
     String128 value;
 };
 
-}  // namespace
+} // namespace
 
 void Processor::publishParameters()
 {
@@ -148,7 +148,8 @@ void Processor::publishExtraParameters()
 {
     auto addRange = [this](const char* title, ParamID id, ParamValue max, ParamValue def, int32 precision,
                            int32 flags = ParameterInfo::kCanAutomate) {
-        auto* parameter = new RangeParameter(String128Text(title).value, id, nullptr, 0.0, max, def, 0, flags);
+        auto* parameter =
+            new RangeParameter(String128Text(title).value, id, nullptr, 0.0, max, def, 0, flags);
         if (precision >= 0) {
             parameter->setPrecision(precision);
         }
@@ -171,7 +172,8 @@ void Processor::publishExtraParameters()
             addRange(name, kFirstButtonId + button, 1.0, 0.0, 0);
         }
     }
-    addRange("Bypass", kBypassId, 1.0, 0.0, kSdkPrecision, ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass);
+    addRange("Bypass", kBypassId, 1.0, 0.0, kSdkPrecision,
+             ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass);
     addRange("PitchBend", kPitchBendId, 1.0, 0.0, 1);
     addRange("MIDI Vol", kVolumeId, 1.0, 0.0, 1);
     addRange("MIDI Pan", kPanId, 1.0, 0.0, 1);
@@ -236,7 +238,7 @@ tresult PLUGIN_API Processor::getParamValueByString(ParamID tag, TChar* string, 
         return kResultFalse;
     }
     if (result != kResultOk || !std::isfinite(parsed)) {
-        return kResultFalse;  // "nan", "inf" and the like are no value
+        return kResultFalse; // "nan", "inf" and the like are no value
     }
     valueNormalized = parsed < 0.0 ? 0.0 : parsed > 1.0 ? 1.0 : parsed;
     return kResultOk;
@@ -260,6 +262,6 @@ tresult PLUGIN_API Processor::setParamNormalized(ParamID tag, ParamValue value)
     return SingleComponentEffect::setParamNormalized(tag, value);
 }
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

@@ -20,7 +20,7 @@ constexpr int32 kSubBlockFrames = 32;
 float silentLeft[kSubBlockFrames] = {};
 float silentRight[kSubBlockFrames] = {};
 
-}  // namespace
+} // namespace
 
 tresult PLUGIN_API Processor::process(ProcessData& data)
 {
@@ -84,9 +84,11 @@ void Processor::processEffectMode(ProcessData& data)
     AudioBusBuffers& out = data.outputs[0];
     SpeakerArrangement arrangement = 0;
     getBusArrangement(kOutput, 0, arrangement);
-    const int32 channels = std::min({SpeakerArr::getChannelCount(arrangement), in.numChannels, out.numChannels});
+    const int32 channels =
+        std::min({SpeakerArr::getChannelCount(arrangement), in.numChannels, out.numChannels});
     if (channels < 1 || !in.channelBuffers32 || !out.channelBuffers32 || !in.channelBuffers32[0] ||
-        !out.channelBuffers32[0] || (channels >= 2 && (!in.channelBuffers32[1] || !out.channelBuffers32[1]))) {
+        !out.channelBuffers32[0] ||
+        (channels >= 2 && (!in.channelBuffers32[1] || !out.channelBuffers32[1]))) {
         return;
     }
     const int32 frames = data.numSamples;
@@ -102,7 +104,8 @@ void Processor::processEffectMode(ProcessData& data)
         return;
     }
     if (effect->blockProcessing) {
-        effect->processBuffers(inputs, outputs, static_cast<unsigned>(channels), static_cast<unsigned>(frames));
+        effect->processBuffers(inputs, outputs, static_cast<unsigned>(channels),
+                               static_cast<unsigned>(frames));
         reportMeters(data.outputParameterChanges, false);
         return;
     }
@@ -135,7 +138,8 @@ void Processor::processInstrumentMode(ProcessData& data)
         return;
     }
     AudioBusBuffers& out = data.outputs[0];
-    if (out.numChannels < 2 || !out.channelBuffers32 || !out.channelBuffers32[0] || !out.channelBuffers32[1]) {
+    if (out.numChannels < 2 || !out.channelBuffers32 || !out.channelBuffers32[0] ||
+        !out.channelBuffers32[1]) {
         return;
     }
     const int32 frames = data.numSamples;
@@ -198,6 +202,6 @@ void Processor::reportMeters(IParameterChanges* outputChanges, bool bypassed)
     }
 }
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

@@ -20,25 +20,29 @@ bool readValue(IBStreamer& streamer, const CControlDesc& control, double& value)
     switch (control.dataKind) {
     case CControlDesc::kInt: {
         int32 v;
-        if (!streamer.readInt32(v)) return false;
+        if (!streamer.readInt32(v))
+            return false;
         value = v;
         return true;
     }
     case CControlDesc::kFloat: {
         float v;
-        if (!streamer.readFloat(v)) return false;
+        if (!streamer.readFloat(v))
+            return false;
         value = v;
         return true;
     }
     case CControlDesc::kDouble: {
         double v;
-        if (!streamer.readDouble(v)) return false;
+        if (!streamer.readDouble(v))
+            return false;
         value = v;
         return true;
     }
     case CControlDesc::kUInt: {
         uint32 v;
-        if (!streamer.readInt32u(v)) return false;
+        if (!streamer.readInt32u(v))
+            return false;
         value = v;
         return true;
     }
@@ -51,16 +55,20 @@ void storeValue(const CControlDesc& control, double value)
 {
     switch (control.dataKind) {
     case CControlDesc::kInt:
-        if (control.intVariable) *control.intVariable = static_cast<int32>(value);
+        if (control.intVariable)
+            *control.intVariable = static_cast<int32>(value);
         break;
     case CControlDesc::kFloat:
-        if (control.floatVariable) *control.floatVariable = static_cast<float>(value);
+        if (control.floatVariable)
+            *control.floatVariable = static_cast<float>(value);
         break;
     case CControlDesc::kDouble:
-        if (control.doubleVariable) *control.doubleVariable = value;
+        if (control.doubleVariable)
+            *control.doubleVariable = value;
         break;
     case CControlDesc::kUInt:
-        if (control.uintVariable) *control.uintVariable = static_cast<uint32>(value);
+        if (control.uintVariable)
+            *control.uintVariable = static_cast<uint32>(value);
         break;
     default:
         break;
@@ -85,7 +93,7 @@ bool hasValue(const CControlDesc& control)
     return control.dataKind >= CControlDesc::kInt && control.dataKind <= CControlDesc::kUInt;
 }
 
-}  // namespace
+} // namespace
 
 tresult Processor::saveComponentState(IBStream* state)
 {
@@ -206,6 +214,6 @@ tresult PLUGIN_API Processor::setComponentState(IBStream* state)
     return kResultOk;
 }
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

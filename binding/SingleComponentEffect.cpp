@@ -4,9 +4,7 @@ namespace Steinberg {
 namespace Vst {
 
 SingleComponentEffect::SingleComponentEffect()
-    : audioInputs(kAudio, kInput),
-      audioOutputs(kAudio, kOutput),
-      eventInputs(kEvent, kInput),
+    : audioInputs(kAudio, kInput), audioOutputs(kAudio, kOutput), eventInputs(kEvent, kInput),
       eventOutputs(kEvent, kOutput)
 {
     processSetup.processMode = kRealtime;
@@ -29,15 +27,9 @@ tresult PLUGIN_API SingleComponentEffect::terminate()
     return EditController::terminate();
 }
 
-tresult PLUGIN_API SingleComponentEffect::getControllerClassId(TUID)
-{
-    return kNotImplemented;
-}
+tresult PLUGIN_API SingleComponentEffect::getControllerClassId(TUID) { return kNotImplemented; }
 
-tresult PLUGIN_API SingleComponentEffect::setIoMode(IoMode)
-{
-    return kNotImplemented;
-}
+tresult PLUGIN_API SingleComponentEffect::setIoMode(IoMode) { return kNotImplemented; }
 
 BusList* SingleComponentEffect::getBusList(MediaType type, BusDirection dir)
 {
@@ -67,7 +59,8 @@ int32 PLUGIN_API SingleComponentEffect::getBusCount(MediaType type, BusDirection
     return list ? static_cast<int32>(list->size()) : 0;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo& info)
+tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index,
+                                                     BusInfo& info)
 {
     BusList* list = getBusList(type, dir);
     if (!list || index < 0 || index >= static_cast<int32>(list->size())) {
@@ -83,7 +76,8 @@ tresult PLUGIN_API SingleComponentEffect::getRoutingInfo(RoutingInfo&, RoutingIn
     return kNotImplemented;
 }
 
-tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index, TBool state)
+tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index,
+                                                      TBool state)
 {
     BusList* list = getBusList(type, dir);
     if (!list || index < 0 || index >= static_cast<int32>(list->size())) {
@@ -93,10 +87,7 @@ tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirecti
     return kResultTrue;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setActive(TBool)
-{
-    return kResultOk;
-}
+tresult PLUGIN_API SingleComponentEffect::setActive(TBool) { return kResultOk; }
 
 tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                              SpeakerArrangement* outputs, int32 numOuts)
@@ -104,7 +95,8 @@ tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement*
     if (numIns < 0 || numOuts < 0 || (numIns > 0 && !inputs) || (numOuts > 0 && !outputs)) {
         return kInvalidArgument;
     }
-    if (numIns > static_cast<int32>(audioInputs.size()) || numOuts > static_cast<int32>(audioOutputs.size())) {
+    if (numIns > static_cast<int32>(audioInputs.size()) ||
+        numOuts > static_cast<int32>(audioOutputs.size())) {
         return kResultFalse;
     }
     for (int32 i = 0; i < numIns; ++i) {
@@ -116,7 +108,8 @@ tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement*
     return kResultTrue;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr)
+tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, int32 index,
+                                                            SpeakerArrangement& arr)
 {
     BusList* list = getBusList(kAudio, dir);
     if (!list || index < 0 || index >= static_cast<int32>(list->size())) {
@@ -140,24 +133,20 @@ tresult PLUGIN_API SingleComponentEffect::setupProcessing(ProcessSetup& setup)
     return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setProcessing(TBool)
-{
-    return kNotImplemented;
-}
+tresult PLUGIN_API SingleComponentEffect::setProcessing(TBool) { return kNotImplemented; }
 
-tresult PLUGIN_API SingleComponentEffect::process(ProcessData&)
-{
-    return kNotImplemented;
-}
+tresult PLUGIN_API SingleComponentEffect::process(ProcessData&) { return kNotImplemented; }
 
-AudioBus* SingleComponentEffect::addAudioInput(const TChar* name, SpeakerArrangement arr, BusType type, int32 flags)
+AudioBus* SingleComponentEffect::addAudioInput(const TChar* name, SpeakerArrangement arr, BusType type,
+                                               int32 flags)
 {
     auto* bus = new AudioBus(name, type, flags, arr);
     audioInputs.push_back(IPtr<Bus>(bus, false));
     return bus;
 }
 
-AudioBus* SingleComponentEffect::addAudioOutput(const TChar* name, SpeakerArrangement arr, BusType type, int32 flags)
+AudioBus* SingleComponentEffect::addAudioOutput(const TChar* name, SpeakerArrangement arr, BusType type,
+                                                int32 flags)
 {
     auto* bus = new AudioBus(name, type, flags, arr);
     audioOutputs.push_back(IPtr<Bus>(bus, false));
@@ -178,5 +167,5 @@ tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID iid, void** 
     return EditController::queryInterface(iid, obj);
 }
 
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Vst
+} // namespace Steinberg

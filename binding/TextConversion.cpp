@@ -5,7 +5,7 @@ namespace Vst {
 namespace Quillon {
 
 namespace {
-constexpr int kCapacity = 128;  // characters of a String128, terminator included
+constexpr int kCapacity = 128; // characters of a String128, terminator included
 }
 
 void asciiToString128(const char* text, String128 out)
@@ -70,6 +70,6 @@ bool string128ToAscii(const TChar* text, char* out, std::size_t size)
     return true;
 }
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

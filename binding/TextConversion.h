@@ -22,6 +22,6 @@ std::string string128ToUtf8(const TChar* text);
 // not fit in `size` bytes with its terminator.
 bool string128ToAscii(const TChar* text, char* out, std::size_t size);
 
-}  // namespace Quillon
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Quillon
+} // namespace Vst
+} // namespace Steinberg

@@ -10,7 +10,7 @@ namespace {
 // 'Qlx3', first character in the most significant byte.
 constexpr int32 kUniqueId = ('Q' << 24) | ('l' << 16) | ('x' << 8) | '3';
 
-}  // namespace
+} // namespace
 
 extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory();
 

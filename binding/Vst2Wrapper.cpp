@@ -17,7 +17,7 @@ namespace Vst {
 namespace {
 
 constexpr int kChannels = 2;
-constexpr int kNameField = 64;  // effect, vendor and product names
+constexpr int kNameField = 64; // effect, vendor and product names
 
 Vst2Wrapper* wrapperOf(AEffect* effect)
 {
@@ -54,13 +54,11 @@ int32 versionNumber(const char* version)
 
 const TChar kRawMidiMarker[] = {'V', 'I', 'R', 'E', 'M', 'I', 'D', 'I', 0};
 
-}  // namespace
+} // namespace
 
 Vst2Wrapper::Vst2Wrapper(audioMasterCallback hostCallback, int32 uniqueId)
-    : host(hostCallback),
-      changes(new Vst::Quillon::BlockParameterChanges),
-      noChanges(new Vst::Quillon::BlockParameterChanges),
-      events(new Vst::Quillon::BlockEventList),
+    : host(hostCallback), changes(new Vst::Quillon::BlockParameterChanges),
+      noChanges(new Vst::Quillon::BlockParameterChanges), events(new Vst::Quillon::BlockEventList),
       pieceEvents(new Vst::Quillon::BlockEventList)
 {
     record.magic = kEffectMagic;
@@ -103,7 +101,8 @@ bool Vst2Wrapper::start(IPluginFactory* factory, const TUID classId)
     if (factory->queryInterface(IPluginFactory2::iid, reinterpret_cast<void**>(&factory2)) == kResultOk) {
         for (int32 i = 0; i < factory->countClasses(); ++i) {
             PClassInfo2 info;
-            if (factory2->getClassInfo2(i, &info) == kResultOk && FUnknownPrivate::iidEqual(info.cid, classId)) {
+            if (factory2->getClassInfo2(i, &info) == kResultOk &&
+                FUnknownPrivate::iidEqual(info.cid, classId)) {
                 classInfo = info;
             }
         }
@@ -111,7 +110,8 @@ bool Vst2Wrapper::start(IPluginFactory* factory, const TUID classId)
     }
 
     void* object = nullptr;
-    if (factory->createInstance(reinterpret_cast<FIDString>(classId), IComponent::iid, &object) != kResultOk ||
+    if (factory->createInstance(reinterpret_cast<FIDString>(classId), IComponent::iid, &object) !=
+            kResultOk ||
         !object) {
         return false;
     }
@@ -169,7 +169,8 @@ Vst2Wrapper::~Vst2Wrapper()
 
 // --- the record's entry points -------------------------------------------
 
-VstIntPtr Vst2Wrapper::dispatcherProc(AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
+VstIntPtr Vst2Wrapper::dispatcherProc(AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr,
+                                      float opt)
 {
     Vst2Wrapper* wrapper = wrapperOf(effect);
     if (!wrapper) {
@@ -212,7 +213,8 @@ float Vst2Wrapper::getParameterProc(AEffect* effect, int index)
     if (!wrapper || index < 0 || index >= static_cast<int>(wrapper->ids.size())) {
         return 0.0f;
     }
-    return static_cast<float>(wrapper->controller->getParamNormalized(wrapper->ids[static_cast<std::size_t>(index)]));
+    return static_cast<float>(
+        wrapper->controller->getParamNormalized(wrapper->ids[static_cast<std::size_t>(index)]));
 }
 
 // --- dispatcher ------------------------------------------------------------
@@ -249,7 +251,8 @@ VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* pt
     case effCanBeAutomated: {
         ParameterInfo info{};
         for (int32 i = 0; i < controller->getParameterCount(); ++i) {
-            if (index >= 0 && index < static_cast<int>(ids.size()) && controller->getParameterInfo(i, info) == kResultOk &&
+            if (index >= 0 && index < static_cast<int>(ids.size()) &&
+                controller->getParameterInfo(i, info) == kResultOk &&
                 info.id == ids[static_cast<std::size_t>(index)]) {
                 return (info.flags & ParameterInfo::kCanAutomate) ? 1 : 0;
             }
@@ -323,8 +326,8 @@ VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* pt
             return 0;
         }
         const std::string what = static_cast<const char*>(ptr);
-        for (const char* yes : {"receiveVstEvents", "receiveVstMidiEvent", "bypass", "2in2out", "plugAsChannelInsert",
-                                "plugAsSend", "offline"}) {
+        for (const char* yes : {"receiveVstEvents", "receiveVstMidiEvent", "bypass", "2in2out",
+                                "plugAsChannelInsert", "plugAsSend", "offline"}) {
             if (what == yes) {
                 return 1;
             }
@@ -377,7 +380,8 @@ void Vst2Wrapper::parameterText(int opcode, int index, char* text) const
         for (int32 i = 0; i < controller->getParameterCount(); ++i) {
             ParameterInfo info{};
             if (controller->getParameterInfo(i, info) == kResultOk && info.id == id) {
-                result = opcode == effGetParamName ? Vst::Quillon::string128ToUtf8(info.title) : trimmedRight(Vst::Quillon::string128ToUtf8(info.units));
+                result = opcode == effGetParamName ? Vst::Quillon::string128ToUtf8(info.title)
+                                                   : trimmedRight(Vst::Quillon::string128ToUtf8(info.units));
                 break;
             }
         }
@@ -390,7 +394,8 @@ bool Vst2Wrapper::stringToParameter(int index, const char* text)
     String128 wide{};
     Vst::Quillon::utf8ToString128(text, wide);
     ParamValue normalized = 0.0;
-    if (controller->getParamValueByString(ids[static_cast<std::size_t>(index)], wide, normalized) != kResultOk) {
+    if (controller->getParamValueByString(ids[static_cast<std::size_t>(index)], wide, normalized) !=
+        kResultOk) {
         return false;
     }
     setParameterProc(&record, index, static_cast<float>(normalized));
@@ -480,7 +485,8 @@ void Vst2Wrapper::render(float** inputs, float** outputs, int frames, bool accum
             Event e{};
             events->getEvent(i, e);
             const bool last = start + length >= frames;
-            if ((e.sampleOffset >= start && e.sampleOffset < start + length) || (last && e.sampleOffset >= start)) {
+            if ((e.sampleOffset >= start && e.sampleOffset < start + length) ||
+                (last && e.sampleOffset >= start)) {
                 e.sampleOffset = std::min(e.sampleOffset - start, length - 1);
                 pieceEvents->addEvent(e);
             }
@@ -653,10 +659,7 @@ void Vst2Wrapper::syncControllerWithComponent()
 
 // --- IComponentHandler ----------------------------------------------------
 
-tresult PLUGIN_API Vst2Wrapper::beginEdit(ParamID)
-{
-    return kResultOk;
-}
+tresult PLUGIN_API Vst2Wrapper::beginEdit(ParamID) { return kResultOk; }
 
 tresult PLUGIN_API Vst2Wrapper::performEdit(ParamID id, ParamValue valueNormalized)
 {
@@ -669,19 +672,14 @@ tresult PLUGIN_API Vst2Wrapper::performEdit(ParamID id, ParamValue valueNormaliz
     return kResultOk;
 }
 
-tresult PLUGIN_API Vst2Wrapper::endEdit(ParamID)
-{
-    return kResultOk;
-}
+tresult PLUGIN_API Vst2Wrapper::endEdit(ParamID) { return kResultOk; }
 
-tresult PLUGIN_API Vst2Wrapper::restartComponent(int32)
-{
-    return kNotImplemented;
-}
+tresult PLUGIN_API Vst2Wrapper::restartComponent(int32) { return kNotImplemented; }
 
 tresult PLUGIN_API Vst2Wrapper::queryInterface(const TUID iid, void** obj)
 {
-    if (FUnknownPrivate::iidEqual(iid, IComponentHandler::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid)) {
+    if (FUnknownPrivate::iidEqual(iid, IComponentHandler::iid) ||
+        FUnknownPrivate::iidEqual(iid, FUnknown::iid)) {
         *obj = static_cast<IComponentHandler*>(this);
         return kResultOk;
     }
@@ -689,5 +687,5 @@ tresult PLUGIN_API Vst2Wrapper::queryInterface(const TUID iid, void** obj)
     return kNoInterface;
 }
 
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Vst
+} // namespace Steinberg

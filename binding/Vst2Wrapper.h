@@ -43,7 +43,8 @@ private:
     Vst2Wrapper(audioMasterCallback hostCallback, int32 uniqueId);
     bool start(IPluginFactory* factory, const TUID classId);
 
-    static VstIntPtr dispatcherProc(AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
+    static VstIntPtr dispatcherProc(AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr,
+                                    float opt);
     static void processReplacingProc(AEffect* effect, float** inputs, float** outputs, int frames);
     static void processAccumulatingProc(AEffect* effect, float** inputs, float** outputs, int frames);
     static void setParameterProc(AEffect* effect, int index, float value);
@@ -80,7 +81,7 @@ private:
     PClassInfo2 classInfo{};
     char vendor[PFactoryInfo::kNameSize] = {};
 
-    std::vector<ParamID> ids;  // VST2 index to VST3 id, in publication order
+    std::vector<ParamID> ids; // VST2 index to VST3 id, in publication order
     std::unique_ptr<PendingValue[]> pending;
     std::atomic<bool> anyPending{false};
     std::unique_ptr<Vst::Quillon::BlockParameterChanges> changes;
@@ -90,11 +91,11 @@ private:
     std::vector<float> scratch[2];
 
     double sampleRate = 44100.0;
-    int32 blockSize = 1024;            // as announced; takes effect at the next resume
-    int32 processingBlockSize = 1024;  // what the processor was set up for
+    int32 blockSize = 1024;           // as announced; takes effect at the next resume
+    int32 processingBlockSize = 1024; // what the processor was set up for
     bool active = false;
     IPtr<MemoryStream> chunk;
 };
 
-}  // namespace Vst
-}  // namespace Steinberg
+} // namespace Vst
+} // namespace Steinberg

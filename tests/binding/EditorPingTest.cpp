@@ -4,15 +4,15 @@
 
 #include "HostProcessData.h"
 #include "ModuleHost.h"
-#include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "pluginterfaces/vst/ivstmessage.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 namespace {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-constexpr ParamID kLearnA = 8;     // float 0..1, default 0
+constexpr ParamID kLearnA = 8; // float 0..1, default 0
 constexpr ParamID kTapButton = 32769;
 
 class EditorPing : public testing::Test
@@ -24,8 +24,9 @@ protected:
         ASSERT_EQ(instance.initialize(), kResultOk);
         ASSERT_EQ(instance.setup(48000.0), kResultOk);
         ASSERT_EQ(instance.activate(), kResultOk);
-        ASSERT_EQ(instance.component->queryInterface(IConnectionPoint::iid, reinterpret_cast<void**>(&connection)),
-                  kResultOk);
+        ASSERT_EQ(
+            instance.component->queryInterface(IConnectionPoint::iid, reinterpret_cast<void**>(&connection)),
+            kResultOk);
     }
 
     void TearDown() override
@@ -65,9 +66,9 @@ TEST_F(EditorPing, CopiesValuesTheEffectChangedOnlyWhenAsked)
 {
     EXPECT_EQ(instance.controller->getParamNormalized(kLearnA), 0.0);
     ASSERT_EQ(sendText("VSTGUITimerPing"), kResultOk);
-    EXPECT_EQ(instance.controller->getParamNormalized(kLearnA), 0.0);  // nothing pending
+    EXPECT_EQ(instance.controller->getParamNormalized(kLearnA), 0.0); // nothing pending
 
-    pressTap();  // the effect sets the control to 0.75 and asks for a refresh
+    pressTap(); // the effect sets the control to 0.75 and asks for a refresh
     EXPECT_EQ(instance.controller->getParamNormalized(kLearnA), 0.0);
     sendText("SomethingElse");
     EXPECT_EQ(instance.controller->getParamNormalized(kLearnA), 0.0);
@@ -82,4 +83,4 @@ TEST_F(EditorPing, CopiesValuesTheEffectChangedOnlyWhenAsked)
     EXPECT_EQ(instance.controller->getParamNormalized(kLearnA), 0.25);
 }
 
-}  // namespace
+} // namespace

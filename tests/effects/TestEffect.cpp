@@ -92,7 +92,8 @@ public:
 
     bool noteOn(unsigned channel, unsigned note, unsigned velocity) override
     {
-        record(TestEffectCall::kNoteOn, static_cast<int>(channel), static_cast<int>(note), static_cast<int>(velocity));
+        record(TestEffectCall::kNoteOn, static_cast<int>(channel), static_cast<int>(note),
+               static_cast<int>(velocity));
         return true;
     }
 
@@ -121,7 +122,8 @@ public:
         return true;
     }
 
-    bool midiMessage(unsigned char channel, unsigned char status, unsigned char data1, unsigned char data2) override
+    bool midiMessage(unsigned char channel, unsigned char status, unsigned char data1,
+                     unsigned char data2) override
     {
         record(TestEffectCall::kMidiMessage, channel, status, data1, data2);
         return true;
@@ -153,7 +155,7 @@ struct Row
     const char* enumList;
     bool logScale;
     bool lcd;
-    int midiController;  // -1: none
+    int midiController; // -1: none
 };
 
 bool CTestEffect::initControls()
@@ -170,7 +172,8 @@ bool CTestEffect::initControls()
         {102, 13, "Mode", "", CControlDesc::kUInt, 0.0f, 3.0f, 0.0f, "sine,saw,tri,square", false, true, -1},
         {100, 14, "Cutoff", "Hz", CControlDesc::kFloat, 20.0f, 20020.0f, 2020.0f, "", true, false, -1},
         {103, 15, "Level", "", CControlDesc::kNone, 0.0f, 1.0f, 0.0f, "", false, false, -1},
-        {100, 16, "Toggle", "", CControlDesc::kUInt, 0.0f, 1.0f, 0.0f, "SWITCH_OFF,SWITCH_ON", false, false, -1},
+        {100, 16, "Toggle", "", CControlDesc::kUInt, 0.0f, 1.0f, 0.0f, "SWITCH_OFF,SWITCH_ON", false, false,
+         -1},
         {101, 17, "Hidden", "", CControlDesc::kFloat, 0.0f, 1.0f, 0.25f, "", false, false, -1},
         {100, 18, "Learn A", "", CControlDesc::kFloat, 0.0f, 1.0f, 0.0f, "", false, false, 74},
         {100, 19, "Learn B", "", CControlDesc::kFloat, 0.0f, 1.0f, 0.0f, "", false, false, 74},
@@ -234,14 +237,8 @@ bool CTestEffect::initControls()
     return true;
 }
 
-}  // namespace
+} // namespace
 
-CPlugIn* createEffect()
-{
-    return new CTestEffect;
-}
+CPlugIn* createEffect() { return new CTestEffect; }
 
-extern "C" __attribute__((visibility("default"))) TestEffectLog* lumenfoldTestEffectLog()
-{
-    return &testLog;
-}
+extern "C" __attribute__((visibility("default"))) TestEffectLog* lumenfoldTestEffectLog() { return &testLog; }

@@ -19,16 +19,16 @@ struct TestEffectCall
         kMidiMessage,
     };
     int kind;
-    int a, b, c, d;  // the call's integer arguments in order
-    float f;         // pitchBend's normalised bend
-    int frame;       // frames rendered before the call (processFrame counts them)
+    int a, b, c, d; // the call's integer arguments in order
+    float f;        // pitchBend's normalised bend
+    int frame;      // frames rendered before the call (processFrame counts them)
 };
 
 struct TestEffectLog
 {
     static constexpr int kCapacity = 4096;
     int count;
-    int sampleRate;  // the effect's sampleRate at the last prepare
+    int sampleRate; // the effect's sampleRate at the last prepare
     TestEffectCall calls[kCapacity];
 };
 

@@ -10,6 +10,6 @@ namespace TestHost {
 using namespace Vst3Host;
 
 std::string lumenfoldModulePath();
-std::string testEffectModulePath(const std::string& variant);  // "Effect", "Instrument", ...
+std::string testEffectModulePath(const std::string& variant); // "Effect", "Instrument", ...
 
-}  // namespace TestHost
+} // namespace TestHost

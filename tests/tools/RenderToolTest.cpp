@@ -26,7 +26,7 @@ using namespace Steinberg::Vst;
 struct ToolRun
 {
     int status;
-    std::string output;  // standard output and error together
+    std::string output; // standard output and error together
 };
 
 ToolRun runTool(const std::string& arguments)
@@ -49,7 +49,9 @@ ToolRun runTool(const std::string& arguments)
 
 bool exists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return stat(path.c_str(), &st) == 0;
 }
 
@@ -146,7 +148,7 @@ TEST_F(RenderTool, UsageErrorsStopBeforeAnythingIsWritten)
     {
         const char* name;
         std::string arguments;
-        const char* message;  // part of what the tool must say
+        const char* message; // part of what the tool must say
     };
     const std::string io = path("in.wav") + " " + path("out.wav");
     const Case cases[] = {
@@ -178,8 +180,8 @@ TEST_F(RenderTool, HelpShowsEveryOptionWithAnExample)
 {
     const ToolRun run = runTool("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char* option : {"--plugin", "--set", "--automate", "--list", "--state-in", "--state-out", "--block",
-                               "--rate", "--demo", "--spectrogram", "--help", "Waveform=tri"}) {
+    for (const char* option : {"--plugin", "--set", "--automate", "--list", "--state-in", "--state-out",
+                               "--block", "--rate", "--demo", "--spectrogram", "--help", "Waveform=tri"}) {
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
     }
 }
@@ -243,8 +245,8 @@ TEST_F(RenderTool, DryWetZeroPassesTheInputBitForBit)
 {
     const Sound in = noiseSound(2, 5000);
     writeSound(path("in.wav"), in);
-    const ToolRun run = runTool("--set Dry/Wet=0 --set \"Mod Source=LFO\" --set Depth=100 " + path("in.wav") + " " +
-                            path("out.wav"));
+    const ToolRun run = runTool("--set Dry/Wet=0 --set \"Mod Source=LFO\" --set Depth=100 " + path("in.wav") +
+                                " " + path("out.wav"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(readSound(path("out.wav")).channels, in.channels);
 }
@@ -257,7 +259,8 @@ TEST_F(RenderTool, AutomationTakesEffectInTheBlockItFallsIn)
     // of 512 frames that starts at 23552 (46 * 512), and a block's change holds
     // for all of it, so frames from 23552 on are the input itself.
     std::ofstream(path("drywet.txt")) << "# seconds value\n0 100\n\n0.5 0\n";
-    const ToolRun run = runTool("--automate Dry/Wet=" + path("drywet.txt") + " " + path("in.wav") + " " + path("out.wav"));
+    const ToolRun run =
+        runTool("--automate Dry/Wet=" + path("drywet.txt") + " " + path("in.wav") + " " + path("out.wav"));
     ASSERT_EQ(run.status, 0) << run.output;
     const Sound out = readSound(path("out.wav"));
     ASSERT_EQ(out.channels.size(), 2u);
@@ -272,7 +275,8 @@ TEST_F(RenderTool, StateRoundTripsAndReappliesTheSound)
     const Sound in = noiseSound(2, 6000);
     writeSound(path("in.wav"), in);
     const std::string settings = "--set \"Mod Source=LFO\" --set Depth=80 --set ORDER=SECOND --set Rate=3 ";
-    ToolRun run = runTool(settings + "--state-out " + path("a.state") + " " + path("in.wav") + " " + path("set.wav"));
+    ToolRun run =
+        runTool(settings + "--state-out " + path("a.state") + " " + path("in.wav") + " " + path("set.wav"));
     ASSERT_EQ(run.status, 0) << run.output;
     run = runTool("--state-in " + path("a.state") + " --state-out " + path("b.state"));
     ASSERT_EQ(run.status, 0) << run.output;
@@ -292,16 +296,19 @@ TEST_F(RenderTool, RefusesADamagedStateAndWritesNothing)
     ASSERT_EQ(runTool("--state-out " + path("good.state")).status, 0);
     std::vector<char> bytes = bytesOf(path("good.state"));
     bytes.resize(20);
-    std::ofstream(path("cut.state"), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path("cut.state"), std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
-    const ToolRun run = runTool("--state-in " + path("cut.state") + " " + path("in.wav") + " " + path("out.wav"));
+    const ToolRun run =
+        runTool("--state-in " + path("cut.state") + " " + path("in.wav") + " " + path("out.wav"));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("cut.state"), std::string::npos) << run.output;
     EXPECT_FALSE(exists(path("out.wav")));
 }
 
 // The same settings through the test host, in this process, block by block.
-std::vector<std::vector<float>> renderInHost(const Sound& in, int block, const std::vector<std::pair<std::string, std::string>>& settings)
+std::vector<std::vector<float>> renderInHost(const Sound& in, int block,
+                                             const std::vector<std::pair<std::string, std::string>>& settings)
 {
     TestHost::Module module(TestHost::lumenfoldModulePath());
     TestHost::Instance plugin(module);
@@ -344,8 +351,8 @@ std::vector<std::vector<float>> renderInHost(const Sound& in, int block, const s
 TEST_F(RenderTool, FileOutputEqualsTheTestHostBitForBit)
 {
     const std::vector<std::pair<std::string, std::string>> settings = {
-        {"Mod Source", "LFO"}, {"ORDER", "SECOND"}, {"Depth", "60"}, {"Resonance", "80"}, {"Rate", "1.5"},
-        {"Dry/Wet", "70"}};
+        {"Mod Source", "LFO"}, {"ORDER", "SECOND"}, {"Depth", "60"},
+        {"Resonance", "80"},   {"Rate", "1.5"},     {"Dry/Wet", "70"}};
     for (int channels : {1, 2}) {
         SCOPED_TRACE(channels);
         const Sound in = noiseSound(channels, 10000, 7);
@@ -367,8 +374,9 @@ TEST_F(RenderTool, Vst2EntryGivesTheSameSound)
         SCOPED_TRACE(channels);
         writeSound(path("in.wav"), noiseSound(channels, 20000, 3));
         std::ofstream(path("depth.txt")) << "0 10\n0.1 90\n0.3 40\n";
-        const std::string settings = "--state-in " + path("s.state") + " --set \"Mod Source=LFO\" --set Dry/Wet=80 " +
-                                     "--automate Depth=" + path("depth.txt") + " --block 300 " + path("in.wav");
+        const std::string settings =
+            "--state-in " + path("s.state") + " --set \"Mod Source=LFO\" --set Dry/Wet=80 " +
+            "--automate Depth=" + path("depth.txt") + " --block 300 " + path("in.wav");
         ToolRun run = runTool(settings + " " + path("vst3.wav"));
         ASSERT_EQ(run.status, 0) << run.output;
         run = runTool("--vst2 " + settings + " " + path("vst2.wav"));
@@ -380,7 +388,8 @@ TEST_F(RenderTool, Vst2EntryGivesTheSameSound)
 
 TEST_F(RenderTool, DemoWritesTheSoundAndThePicture)
 {
-    const ToolRun run = runTool("--seconds 1 --demo " + path("demo.wav") + " --spectrogram " + path("demo.png"));
+    const ToolRun run =
+        runTool("--seconds 1 --demo " + path("demo.wav") + " --spectrogram " + path("demo.png"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("plug-in: "), std::string::npos);
     const Sound demo = readSound(path("demo.wav"));
@@ -392,4 +401,4 @@ TEST_F(RenderTool, DemoWritesTheSoundAndThePicture)
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
 }
 
-}  // namespace
+} // namespace

@@ -14,12 +14,9 @@ std::mutex registryMutex;
 std::map<AEffect*, Effect*> registry;
 thread_local Effect* opening = nullptr;
 
-}  // namespace
+} // namespace
 
-std::string lumenfoldModulePath()
-{
-    return LUMENFOLD_VST2_MODULE_PATH;
-}
+std::string lumenfoldModulePath() { return LUMENFOLD_VST2_MODULE_PATH; }
 
 Module::Module(const std::string& path)
 {
@@ -41,10 +38,7 @@ Module::~Module()
     }
 }
 
-void* Module::symbol(const char* name) const
-{
-    return handle ? dlsym(handle, name) : nullptr;
-}
+void* Module::symbol(const char* name) const { return handle ? dlsym(handle, name) : nullptr; }
 
 Effect::Effect(const Module& module, VstIntPtr hostVersion) : version(hostVersion)
 {
@@ -61,10 +55,7 @@ Effect::Effect(const Module& module, VstIntPtr hostVersion) : version(hostVersio
     effect = made;
 }
 
-Effect::~Effect()
-{
-    close();
-}
+Effect::~Effect() { close(); }
 
 void Effect::close()
 {
@@ -112,15 +103,9 @@ VstIntPtr Effect::dispatch(int opcode, int index, VstIntPtr value, void* ptr, fl
     return effect->dispatcher(effect, opcode, index, value, ptr, opt);
 }
 
-void Effect::setParameter(int index, float value)
-{
-    effect->setParameter(effect, index, value);
-}
+void Effect::setParameter(int index, float value) { effect->setParameter(effect, index, value); }
 
-float Effect::getParameter(int index) const
-{
-    return effect->getParameter(effect, index);
-}
+float Effect::getParameter(int index) const { return effect->getParameter(effect, index); }
 
 void Effect::processReplacing(float** inputs, float** outputs, int frames)
 {
@@ -201,4 +186,4 @@ std::vector<AutomateCall> Effect::automations() const
     return automated;
 }
 
-}  // namespace Vst2Host
+} // namespace Vst2Host

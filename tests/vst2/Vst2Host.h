@@ -97,4 +97,4 @@ private:
     std::vector<AutomateCall> automated;
 };
 
-}  // namespace Vst2Host
+} // namespace Vst2Host

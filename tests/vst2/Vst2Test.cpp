@@ -383,14 +383,14 @@ TEST(Vst2Entry, RecordDescribesThePhaser)
     const AEffect* record = effect.record();
     ASSERT_NE(record, nullptr);
 
-    EXPECT_EQ(record->magic, 0x56737450);  // 'VstP'
-    EXPECT_EQ(record->uniqueID, 0x516C7833);  // 'Q' 0x51, 'l' 0x6C, 'x' 0x78, '3' 0x33
+    EXPECT_EQ(record->magic, 0x56737450);    // 'VstP'
+    EXPECT_EQ(record->uniqueID, 0x516C7833); // 'Q' 0x51, 'l' 0x6C, 'x' 0x78, '3' 0x33
     EXPECT_EQ(record->numInputs, 2);
     EXPECT_EQ(record->numOutputs, 2);
     EXPECT_EQ(record->numParams, kParameterCount);
     EXPECT_EQ(record->numPrograms, 1);
-    EXPECT_EQ(record->flags, effFlagsCanReplacing | effFlagsProgramChunks);  // and no editor
-    EXPECT_EQ(record->version, 1000);  // "1.0.0.0"
+    EXPECT_EQ(record->flags, effFlagsCanReplacing | effFlagsProgramChunks); // and no editor
+    EXPECT_EQ(record->version, 1000);                                       // "1.0.0.0"
     EXPECT_NE(record->processReplacing, nullptr);
     EXPECT_NE(record->process, nullptr);
     EXPECT_NE(record->setParameter, nullptr);
@@ -415,9 +415,8 @@ TEST(Vst2Entry, DispatcherTellsWhatThePlugInIs)
     {
         const char* what;
         VstIntPtr answer;
-    } canDo[] = {{"receiveVstEvents", 1}, {"receiveVstMidiEvent", 1}, {"bypass", 1},
-                 {"sendVstEvents", -1},   {"sendVstMidiEvent", -1},   {"flyToTheMoon", 0},
-                 {"", 0}};
+    } canDo[] = {{"receiveVstEvents", 1},  {"receiveVstMidiEvent", 1}, {"bypass", 1}, {"sendVstEvents", -1},
+                 {"sendVstMidiEvent", -1}, {"flyToTheMoon", 0},        {"", 0}};
     for (const auto& row : canDo) {
         std::string what = row.what;
         EXPECT_EQ(effect.dispatch(effCanDo, 0, 0, what.data()), row.answer) << row.what;
@@ -436,7 +435,7 @@ TEST(Vst2Entry, EachMainCallGivesAnIndependentInstance)
     second.start(kSampleRate, kBlockSize);
 
     first->setParameter(kDryWet, 0.0f);
-    EXPECT_EQ(second.getParameter(kDryWet), 0.5f);  // its own default, Dry/Wet 50
+    EXPECT_EQ(second.getParameter(kDryWet), 0.5f); // its own default, Dry/Wet 50
 
     const Signal input = noise(kBlockSize, 1);
     EXPECT_TRUE(sameSignal(render(*first, input, {kBlockSize}), input));
@@ -496,13 +495,19 @@ TEST(Vst2Lifecycle, BlockLongerThanAnnouncedIsProcessedInAnnouncedPieces)
         bool accumulate;
         std::vector<std::string> pieces;
     } cases[] = {
-        {"Longer", 256, 1000, false,
+        {"Longer",
+         256,
+         1000,
+         false,
          {"processBuffers(2,256)", "processBuffers(2,256)", "processBuffers(2,256)",
           "processBuffers(2,232)"}},
         {"TwiceAnnounced", 256, 512, false, {"processBuffers(2,256)", "processBuffers(2,256)"}},
         {"Announced", 256, 256, false, {"processBuffers(2,256)"}},
         {"Shorter", 256, 100, false, {"processBuffers(2,100)"}},
-        {"LongerAccumulating", 256, 600, true,
+        {"LongerAccumulating",
+         256,
+         600,
+         true,
          {"processBuffers(2,256)", "processBuffers(2,256)", "processBuffers(2,88)"}},
     };
     Module module(testEffectPath("Blocks"));
@@ -566,7 +571,7 @@ TEST(Vst2Processing, EqualsTheVst3InterfaceBitForBit)
         {"AnnouncedBlocks", {512, 512, 512, 512}, false},
         {"OneLongBlock", {2048}, false},
         {"UnevenBlocks", {1, 700, 1024, 323}, false},
-        {"InPlace", {512, 1536}, true},  // the host's output buffers are the input
+        {"InPlace", {512, 1536}, true}, // the host's output buffers are the input
     };
     const Signal input = noise(2048, 7);
     const Signal expected = renderVst3(input, kSweep, kBlockSize);
@@ -590,7 +595,7 @@ TEST(Vst2Processing, EqualsTheVst3InterfaceBitForBit)
 
 TEST(Vst2Processing, AccumulatingProcessAddsOntoWhatTheOutputHeld)
 {
-    const int frames = 1300;  // longer than the announced block
+    const int frames = 1300; // longer than the announced block
     const Signal input = noise(frames, 3);
     Module module(Vst2Host::lumenfoldModulePath());
     Effect replacing(module);
@@ -667,9 +672,9 @@ TEST(Vst2Parameters, LabelsAndDisplays)
     } cases[] = {
         // Units padded with spaces lose the spaces.
         {"RateTop", kRate, 1.0f, "Hz", "10.00"},
-        {"FrequencyTopCut", kFrequency, 1.0f, "Hz", "20000.0"},  // "20000.00" in 7 bytes
+        {"FrequencyTopCut", kFrequency, 1.0f, "Hz", "20000.0"}, // "20000.00" in 7 bytes
         {"FrequencyBottom", kFrequency, 0.0f, "Hz", "1.00"},
-        {"DepthSixty", kDepth, 0.6f, "", "60.00"},  // all-space units
+        {"DepthSixty", kDepth, 0.6f, "", "60.00"}, // all-space units
         {"DryWetSeventy", kDryWet, 0.7f, "", "70.00"},
         {"WaveformLast", kWaveform, 1.0f, "", "square"},
         {"OrderSecond", kOrder, 1.0f, "", "SECOND"},
@@ -718,16 +723,12 @@ TEST(Vst2Parameters, TextIsParsedByTheParameter)
         int index;
         const char* text;
         VstIntPtr answer;
-        float value;  // afterwards
+        float value; // afterwards
     } cases[] = {
-        {"DryWetNumber", kDryWet, "70", 1, 0.7f},
-        {"DepthNumber", kDepth, "25", 1, 0.25f},
-        {"OrderItem", kOrder, "SECOND", 1, 1.0f},
-        {"ModSourceItem", kModSource, "SELF", 1, 1.0f},
-        {"WaveformItem", kWaveform, "saw", 1, 1.0f / 3.0f},
-        {"DryWetWord", kDryWet, "loud", 0, 0.5f},
-        {"OrderUnknownItem", kOrder, "THIRD", 0, 0.0f},
-        {"DryWetEmpty", kDryWet, "", 0, 0.5f},
+        {"DryWetNumber", kDryWet, "70", 1, 0.7f},           {"DepthNumber", kDepth, "25", 1, 0.25f},
+        {"OrderItem", kOrder, "SECOND", 1, 1.0f},           {"ModSourceItem", kModSource, "SELF", 1, 1.0f},
+        {"WaveformItem", kWaveform, "saw", 1, 1.0f / 3.0f}, {"DryWetWord", kDryWet, "loud", 0, 0.5f},
+        {"OrderUnknownItem", kOrder, "THIRD", 0, 0.0f},     {"DryWetEmpty", kDryWet, "", 0, 0.5f},
     };
     Module module(Vst2Host::lumenfoldModulePath());
     for (const auto& row : cases) {
@@ -806,8 +807,8 @@ TEST(Vst2Midi, EventInALongBlockArrivesInItsPiece)
         int frame;
     } cases[] = {
         {"FirstPiece", 5, 0},
-        {"ThirdPieceFirstHalf", 150, 128},   // offset 22 in the piece at 128
-        {"ThirdPieceSecondHalf", 170, 160},  // offset 42: the sub-block from 32
+        {"ThirdPieceFirstHalf", 150, 128},  // offset 22 in the piece at 128
+        {"ThirdPieceSecondHalf", 170, 160}, // offset 42: the sub-block from 32
         {"PieceStart", 192, 192},
     };
     Module module(testEffectPath("Instrument"));
@@ -846,7 +847,7 @@ TEST(Vst2Midi, PitchBendCentreIsNoBend)
     effect.start(kSampleRate, 64);
     log.count = 0;
 
-    effect.sendMidi({{0xE0, 0x00, 0x40, 0}});  // 0x2000, the wheel at rest
+    effect.sendMidi({{0xE0, 0x00, 0x40, 0}}); // 0x2000, the wheel at rest
     render(effect, sixteenths(64), {64});
 
     std::vector<TestEffectCall> bends;
@@ -865,7 +866,7 @@ TEST(Vst2Chunk, ChunkIsTheComponentState)
 {
     // Exact plain values: Waveform 3 (square), Depth 25, Dry/Wet 75, ORDER 1,
     // Mod Source 1 (LFO), bypassed; the rest at their defaults.
-    const std::vector<Setting> settings = {{kWaveform, 1.0f}, {kDepth, 0.25f}, {kDryWet, 0.75f},
+    const std::vector<Setting> settings = {{kWaveform, 1.0f}, {kDepth, 0.25f},    {kDryWet, 0.75f},
                                            {kOrder, 1.0f},    {kModSource, 0.5f}, {kBypass, 1.0f}};
     PhaserState state;
     state.waveform = 3;
@@ -906,7 +907,11 @@ TEST(Vst2Chunk, RoundTripBetweenTwoInstances)
     ASSERT_NE(target.record(), nullptr);
     source.start(kSampleRate, kBlockSize);
     target.start(kSampleRate, kBlockSize);
-    apply(source, {{kWaveform, 1.0f}, {kDepth, 0.25f}, {kDryWet, 0.75f}, {kOrder, 1.0f}, {kModSource, 1.0f},
+    apply(source, {{kWaveform, 1.0f},
+                   {kDepth, 0.25f},
+                   {kDryWet, 0.75f},
+                   {kOrder, 1.0f},
+                   {kModSource, 1.0f},
                    {kBypass, 1.0f}});
     render(source, noise(64, 10), {64});
     const ByteList saved = source.chunk();
@@ -1020,7 +1025,7 @@ TEST(Vst2Chunk, ChunkLoadedAfterASetPrevails)
 
     EXPECT_EQ(effect.getParameter(kDryWet), 0.75f);
     EXPECT_EQ(effect.chunk(), loaded.bytes());
-    EXPECT_FALSE(sameSignal(output, input));  // Dry/Wet 0 would pass the input
+    EXPECT_FALSE(sameSignal(output, input)); // Dry/Wet 0 would pass the input
 }
 
 // ---------------------------------------------------------------------------
@@ -1295,4 +1300,4 @@ TEST(Vst2Robustness, BlockSizeRaisedWhileResumed)
     EXPECT_EXIT(raiseAndAccumulate(), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+} // namespace

@@ -34,7 +34,7 @@ std::string temporaryPathBeside(const std::string& path)
     return folderOf(path) + "/.lumenfold-render-" + std::to_string(getpid()) + ".tmp";
 }
 
-}  // namespace
+} // namespace
 
 bool readAudioFile(const std::string& path, AudioData& audio, std::string& error)
 {
@@ -58,7 +58,8 @@ bool readAudioFile(const std::string& path, AudioData& audio, std::string& error
     audio.samples.assign(info.channels, std::vector<float>(static_cast<std::size_t>(read)));
     for (sf_count_t i = 0; i < read; ++i) {
         for (int c = 0; c < info.channels; ++c) {
-            audio.samples[c][static_cast<std::size_t>(i)] = interleaved[static_cast<std::size_t>(i) * info.channels + c];
+            audio.samples[c][static_cast<std::size_t>(i)] =
+                interleaved[static_cast<std::size_t>(i) * info.channels + c];
         }
     }
     return true;
@@ -112,7 +113,8 @@ bool writeAudioFileAtomically(const std::string& path, const AudioData& audio, i
     std::vector<float> interleaved(static_cast<std::size_t>(frames) * audio.channels);
     for (long i = 0; i < frames; ++i) {
         for (int c = 0; c < audio.channels; ++c) {
-            interleaved[static_cast<std::size_t>(i) * audio.channels + c] = audio.samples[c][static_cast<std::size_t>(i)];
+            interleaved[static_cast<std::size_t>(i) * audio.channels + c] =
+                audio.samples[c][static_cast<std::size_t>(i)];
         }
     }
     const bool written = sf_writef_float(file, interleaved.data(), frames) == frames;

@@ -8,8 +8,8 @@ struct AudioData
 {
     int sampleRate = 48000;
     int channels = 2;
-    int format = 0;                  // libsndfile format word of the source, 0 for generated audio
-    std::vector<std::vector<float>> samples;  // one vector per channel
+    int format = 0;                          // libsndfile format word of the source, 0 for generated audio
+    std::vector<std::vector<float>> samples; // one vector per channel
 
     long frames() const { return samples.empty() ? 0 : static_cast<long>(samples[0].size()); }
 };
@@ -24,7 +24,8 @@ int outputFormatFor(const std::string& path, int sourceFormat, std::string& erro
 
 // Writes into a temporary file beside `path` and renames it into place, so a
 // failure never leaves a half-written file.
-bool writeAudioFileAtomically(const std::string& path, const AudioData& audio, int format, std::string& error);
+bool writeAudioFileAtomically(const std::string& path, const AudioData& audio, int format,
+                              std::string& error);
 
 // Writes bytes the same way (for state files).
 bool writeBytesAtomically(const std::string& path, const std::vector<char>& bytes, std::string& error);

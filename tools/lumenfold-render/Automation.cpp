@@ -24,12 +24,14 @@ bool readAutomationFile(const std::string& path, std::vector<AutomationPoint>& p
         char* end = nullptr;
         const double seconds = std::strtod(time.c_str(), &end);
         if (*end != '\0' || !std::isfinite(seconds) || seconds < 0.0 || value.empty()) {
-            error = path + ":" + std::to_string(line) + ": expected \"<seconds> <value>\", got \"" + text + "\"";
+            error =
+                path + ":" + std::to_string(line) + ": expected \"<seconds> <value>\", got \"" + text + "\"";
             return false;
         }
         points.push_back({seconds, value, line});
     }
-    std::stable_sort(points.begin(), points.end(),
-                     [](const AutomationPoint& a, const AutomationPoint& b) { return a.seconds < b.seconds; });
+    std::stable_sort(points.begin(), points.end(), [](const AutomationPoint& a, const AutomationPoint& b) {
+        return a.seconds < b.seconds;
+    });
     return true;
 }

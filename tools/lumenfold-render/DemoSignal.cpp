@@ -1,7 +1,7 @@
 #include "DemoSignal.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 AudioData makeDemoSignal(int sampleRate, double seconds)

@@ -27,7 +27,7 @@ bool parseWhole(const char* text, long low, long high, int& out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error)
 {
@@ -49,11 +49,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             options.vst2 = true;
         } else if (arg == "--plugin") {
             const char* v = value("a bundle path");
-            if (!v) return false;
+            if (!v)
+                return false;
             options.plugin = v;
         } else if (arg == "--set" || arg == "--automate") {
             const char* v = value("NAME=VALUE");
-            if (!v) return false;
+            if (!v)
+                return false;
             std::pair<std::string, std::string> assignment;
             if (!splitAssignment(v, assignment)) {
                 error = arg + " " + v + ": expected NAME=" + (arg == "--set" ? "VALUE" : "FILE");
@@ -62,18 +64,21 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             (arg == "--set" ? options.sets : options.automations).push_back(assignment);
         } else if (arg == "--state-in" || arg == "--state-out") {
             const char* v = value("a file");
-            if (!v) return false;
+            if (!v)
+                return false;
             (arg == "--state-in" ? options.stateIn : options.stateOut) = v;
         } else if (arg == "--block") {
             const char* v = value("a frame count");
-            if (!v) return false;
+            if (!v)
+                return false;
             if (!parseWhole(v, 1, 65536, options.block)) {
                 error = std::string("--block ") + v + ": expected a whole number from 1 to 65536";
                 return false;
             }
         } else if (arg == "--rate") {
             const char* v = value("a sample rate");
-            if (!v) return false;
+            if (!v)
+                return false;
             if (!parseWhole(v, 8000, 768000, options.rate)) {
                 error = std::string("--rate ") + v + ": expected a whole number of hertz from 8000 to 768000";
                 return false;
@@ -81,11 +86,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             options.rateGiven = true;
         } else if (arg == "--demo") {
             const char* v = value("an output file");
-            if (!v) return false;
+            if (!v)
+                return false;
             options.demoOut = v;
         } else if (arg == "--seconds") {
             const char* v = value("a duration");
-            if (!v) return false;
+            if (!v)
+                return false;
             char* end = nullptr;
             options.demoSeconds = std::strtod(v, &end);
             if (*end || !(options.demoSeconds > 0.0 && options.demoSeconds <= 600.0)) {
@@ -94,7 +101,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             }
         } else if (arg == "--spectrogram") {
             const char* v = value("a .png file");
-            if (!v) return false;
+            if (!v)
+                return false;
             options.spectrogram = v;
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg + " (see --help)";

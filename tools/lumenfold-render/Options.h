@@ -6,9 +6,9 @@
 
 struct Options
 {
-    std::string plugin;                                       // bundle; empty: search
-    std::vector<std::pair<std::string, std::string>> sets;    // title, value text
-    std::vector<std::pair<std::string, std::string>> automations;  // title, file
+    std::string plugin;                                           // bundle; empty: search
+    std::vector<std::pair<std::string, std::string>> sets;        // title, value text
+    std::vector<std::pair<std::string, std::string>> automations; // title, file
     bool list = false;
     bool vst2 = false;
     bool help = false;

@@ -18,7 +18,9 @@ namespace {
 
 bool isFolder(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -44,7 +46,7 @@ std::string lower(std::string text)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 bool PluginSession::load(const std::string& requested, std::string& error)
 {
@@ -77,8 +79,9 @@ bool PluginSession::load(const std::string& requested, std::string& error)
         }
         return true;
     }
-    error = requested.empty() ? "no Lumenfold.vst3 found in build/, ~/.vst3, /usr/local/lib/vst3 or /usr/lib/vst3"
-                              : requested + ": no such plug-in bundle";
+    error = requested.empty()
+                ? "no Lumenfold.vst3 found in build/, ~/.vst3, /usr/local/lib/vst3 or /usr/lib/vst3"
+                : requested + ": no such plug-in bundle";
     return false;
 }
 
@@ -142,7 +145,8 @@ std::string PluginSession::describeValues(ParamID id) const
     return plugin->text(id, 0.0) + " to " + plugin->text(id, 1.0);
 }
 
-bool PluginSession::parseValue(ParamID id, const std::string& text, double& normalized, std::string& error) const
+bool PluginSession::parseValue(ParamID id, const std::string& text, double& normalized,
+                               std::string& error) const
 {
     if (plugin->parse(id, text, normalized)) {
         return true;
@@ -163,7 +167,8 @@ bool PluginSession::parseValue(ParamID id, const std::string& text, double& norm
 
 void PluginSession::printParameterTable() const
 {
-    std::printf("%-6s %-22s %-8s %-34s %-12s %s\n", "id", "title", "units", "range or items", "default", "current");
+    std::printf("%-6s %-22s %-8s %-34s %-12s %s\n", "id", "title", "units", "range or items", "default",
+                "current");
     const int32 count = plugin->controller->getParameterCount();
     for (int32 i = 0; i < count; ++i) {
         ParameterInfo parameter{};
@@ -174,8 +179,9 @@ void PluginSession::printParameterTable() const
         while (!units.empty() && units.back() == ' ') {
             units.pop_back();
         }
-        std::printf("%-6u %-22s %-8s %-34s %-12s %s\n", parameter.id, Vst3Host::toUtf8(parameter.title).c_str(),
-                    units.c_str(), describeValues(parameter.id).c_str(),
+        std::printf("%-6u %-22s %-8s %-34s %-12s %s\n", parameter.id,
+                    Vst3Host::toUtf8(parameter.title).c_str(), units.c_str(),
+                    describeValues(parameter.id).c_str(),
                     plugin->text(parameter.id, parameter.defaultNormalizedValue).c_str(),
                     plugin->text(parameter.id, plugin->controller->getParamNormalized(parameter.id)).c_str());
     }

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 Progress::Progress(long totalFrames, int sampleRate)
-    : total(totalFrames), rate(sampleRate), terminal(isatty(STDERR_FILENO)), start(std::chrono::steady_clock::now())
+    : total(totalFrames), rate(sampleRate), terminal(isatty(STDERR_FILENO)),
+      start(std::chrono::steady_clock::now())
 {
 }
 
@@ -37,7 +38,7 @@ std::string Progress::summary(long frames) const
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double audio = rate > 0 ? static_cast<double>(frames) / rate : 0.0;
     char line[160];
-    std::snprintf(line, sizeof line, "%ld frames, %.3f s of audio, %.3f s wall, %.1fx real time", frames, audio, wall,
-                  wall > 0.0 ? audio / wall : 0.0);
+    std::snprintf(line, sizeof line, "%ld frames, %.3f s of audio, %.3f s wall, %.1fx real time", frames,
+                  audio, wall, wall > 0.0 ? audio / wall : 0.0);
     return line;
 }

@@ -77,11 +77,12 @@ void drawText(cairo_t* cr, double x, double y, const char* text, double alignX =
 {
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text, &extents);
-    cairo_move_to(cr, x - extents.width * alignX - extents.x_bearing, y - extents.height * alignY - extents.y_bearing);
+    cairo_move_to(cr, x - extents.width * alignX - extents.x_bearing,
+                  y - extents.height * alignY - extents.y_bearing);
     cairo_show_text(cr, text);
 }
 
-}  // namespace
+} // namespace
 
 bool writeSpectrogramPng(const std::string& path, const std::vector<float>& signal, int sampleRate,
                          const std::string& title, std::string& error)

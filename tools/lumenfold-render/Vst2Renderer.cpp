@@ -11,7 +11,7 @@ VstIntPtr hostCallback(AEffect*, int opcode, int, VstIntPtr, void*, float)
     return opcode == audioMasterVersion ? kVstVersion : 0;
 }
 
-}  // namespace
+} // namespace
 
 bool renderThroughVst2(void* entry, const AudioData& input, int blockFrames, const std::vector<char>& stateIn,
                        const std::vector<Vst2Change>& changes, AudioData& output, std::vector<char>& stateOut,
@@ -27,9 +27,8 @@ bool renderThroughVst2(void* entry, const AudioData& input, int blockFrames, con
         return effect->dispatcher(effect, opcode, index, value, ptr, opt);
     };
     dispatch(effOpen, 0, 0, nullptr, 0.0f);
-    if (!stateIn.empty() &&
-        dispatch(effSetChunk, 0, static_cast<VstIntPtr>(stateIn.size()), const_cast<char*>(stateIn.data()), 0.0f) !=
-            1) {
+    if (!stateIn.empty() && dispatch(effSetChunk, 0, static_cast<VstIntPtr>(stateIn.size()),
+                                     const_cast<char*>(stateIn.data()), 0.0f) != 1) {
         dispatch(effClose, 0, 0, nullptr, 0.0f);
         error = "the VST2 entry refused the state";
         return false;

@@ -31,7 +31,7 @@ constexpr int kRunFailure = 1;
 // The demo's sweep: a second-order notch moving up and down through the
 // chord, mixed half and half with the dry signal so it cuts.
 const std::vector<std::pair<std::string, std::string>> kDemoSettings = {
-    {"Mod Source", "LFO"}, {"ORDER", "SECOND"}, {"Waveform", "tri"},  {"Rate", "0.25"},
+    {"Mod Source", "LFO"}, {"ORDER", "SECOND"},  {"Waveform", "tri"}, {"Rate", "0.25"},
     {"Depth", "50"},       {"Resonance", "100"}, {"Dry/Wet", "50"},
 };
 
@@ -43,9 +43,14 @@ int fail(int status, const std::string& message)
 
 bool sameFile(const std::string& a, const std::string& b)
 {
-    struct stat sa {};
-    struct stat sb {};
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 std::string settingsTitle(PluginSession& session)
@@ -64,13 +69,15 @@ std::string settingsTitle(PluginSession& session)
             units.pop_back();
         }
         title += (title == "Lumenfold" ? ":  " : ",  ") + Vst3Host::toUtf8(info.title) + " " +
-                 plugin.text(info.id, plugin.controller->getParamNormalized(info.id)) + (units.empty() ? "" : " " + units);
+                 plugin.text(info.id, plugin.controller->getParamNormalized(info.id)) +
+                 (units.empty() ? "" : " " + units);
     }
     return title;
 }
 
 // The spectrogram of the channels' mix, titled with the current settings.
-bool writeSpectrogram(PluginSession& session, const AudioData& output, const std::string& path, std::string& error)
+bool writeSpectrogram(PluginSession& session, const AudioData& output, const std::string& path,
+                      std::string& error)
 {
     std::vector<float> mix(output.samples[0]);
     if (output.channels == 2) {
@@ -120,8 +127,9 @@ int renderWithVst2(PluginSession& session, const Options& options, const AudioDa
     Progress progress(input.frames(), input.sampleRate);
     AudioData output;
     std::vector<char> stateOut;
-    if (!renderThroughVst2(session.symbol("VSTPluginMain"), input, options.block, stateIn, vst2Changes, output,
-                           stateOut, [&progress](long done) { progress.update(done); }, error)) {
+    if (!renderThroughVst2(
+            session.symbol("VSTPluginMain"), input, options.block, stateIn, vst2Changes, output, stateOut,
+            [&progress](long done) { progress.update(done); }, error)) {
         return fail(kRunFailure, session.bundle() + ": " + error);
     }
     const std::string summary = progress.summary(output.frames());
@@ -150,7 +158,7 @@ int renderWithVst2(PluginSession& session, const Options& options, const AudioDa
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -224,8 +232,8 @@ int main(int argc, char** argv)
         for (const AutomationPoint& point : points) {
             double normalized;
             if (!session.parseValue(id, point.value, normalized, error)) {
-                return fail(kUsageError, options.automations.front().second + ":" + std::to_string(point.line) + ": " +
-                                             error);
+                return fail(kUsageError, options.automations.front().second + ":" +
+                                             std::to_string(point.line) + ": " + error);
             }
             changes.push_back({static_cast<long>(point.seconds * input.sampleRate), id, normalized});
         }
@@ -242,8 +250,9 @@ int main(int argc, char** argv)
     const SpeakerArrangement arrangement = input.channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
     if (plugin.setArrangement(arrangement, arrangement) != kResultOk ||
         plugin.setup(input.sampleRate, options.block) != kResultOk || plugin.activate(true) != kResultOk) {
-        return fail(kRunFailure, session.bundle() + ": the plug-in refused " + std::to_string(input.channels) +
-                                     " channels at " + std::to_string(input.sampleRate) + " Hz");
+        return fail(kRunFailure, session.bundle() + ": the plug-in refused " +
+                                     std::to_string(input.channels) + " channels at " +
+                                     std::to_string(input.sampleRate) + " Hz");
     }
     applyChangesNow(plugin, initial);
 

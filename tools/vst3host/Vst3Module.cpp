@@ -37,10 +37,7 @@ Module::~Module()
     }
 }
 
-void* Module::symbol(const char* name) const
-{
-    return handle ? dlsym(handle, name) : nullptr;
-}
+void* Module::symbol(const char* name) const { return handle ? dlsym(handle, name) : nullptr; }
 
 Instance::Instance(const Module& module)
 {
@@ -91,10 +88,7 @@ tresult Instance::setup(double sampleRate, int32 maxBlock)
     return processor->setupProcessing(setup);
 }
 
-tresult Instance::activate(bool on)
-{
-    return component->setActive(on);
-}
+tresult Instance::activate(bool on) { return component->setActive(on); }
 
 tresult Instance::setArrangement(SpeakerArrangement in, SpeakerArrangement out)
 {
@@ -178,7 +172,8 @@ std::u16string toUtf16(const std::string& text)
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0xE0 && i + 2 < text.size()) {
-            out += static_cast<char16_t>(((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F));
+            out += static_cast<char16_t>(((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) |
+                                         (text[i + 2] & 0x3F));
             i += 3;
         } else if (c >= 0xC0 && i + 1 < text.size()) {
             out += static_cast<char16_t>(((c & 0x1F) << 6) | (text[i + 1] & 0x3F));
@@ -191,4 +186,4 @@ std::u16string toUtf16(const std::string& text)
     return out;
 }
 
-}  // namespace Vst3Host
+} // namespace Vst3Host

@@ -25,7 +25,7 @@ public:
 
     bool loaded() const { return handle != nullptr; }
     void* symbol(const char* name) const;
-    IPluginFactory* factory() const { return pluginFactory; }  // one reference, held by the module
+    IPluginFactory* factory() const { return pluginFactory; } // one reference, held by the module
     const std::string& error() const { return loadError; }
 
 private:
@@ -38,7 +38,7 @@ private:
 class Instance
 {
 public:
-    Instance(const Module& module);  // creates the first class of the factory
+    Instance(const Module& module); // creates the first class of the factory
     ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
@@ -57,9 +57,9 @@ public:
     // The parameter ids in publication order.
     std::vector<ParamID> parameterIds() const;
     std::string title(ParamID id) const;
-    std::string text(ParamID id, ParamValue normalized) const;  // getParamStringByValue as UTF-8
+    std::string text(ParamID id, ParamValue normalized) const; // getParamStringByValue as UTF-8
     bool parse(ParamID id, const std::string& text, ParamValue& normalized) const;
-    ParamID idOf(const std::string& title) const;  // 0xFFFFFFFF when absent
+    ParamID idOf(const std::string& title) const; // 0xFFFFFFFF when absent
 
 private:
     bool initialized = false;
@@ -69,4 +69,4 @@ private:
 std::string toUtf8(const TChar* text);
 std::u16string toUtf16(const std::string& text);
 
-}  // namespace Vst3Host
+} // namespace Vst3Host

@@ -89,8 +89,7 @@ tresult PLUGIN_API EventList::addEvent(Event& e)
 }
 
 AudioBuffers::AudioBuffers(int32 channels, int32 frames, bool withInput)
-    : in(withInput ? channels : 0, std::vector<float>(frames)),
-      out(channels, std::vector<float>(frames)),
+    : in(withInput ? channels : 0, std::vector<float>(frames)), out(channels, std::vector<float>(frames)),
       hasInput(withInput)
 {
     for (auto& channel : in) {
@@ -116,4 +115,4 @@ void AudioBuffers::attach(ProcessData& data, int32 frames, bool inPlace)
     data.outputs = &outputBus;
 }
 
-}  // namespace Vst3Host
+} // namespace Vst3Host

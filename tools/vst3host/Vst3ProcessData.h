@@ -16,18 +16,18 @@ using namespace Steinberg::Vst;
 
 // Objects living on the host's stack or in a fixture: reference counting is
 // a no-op and queryInterface answers their one interface.
-#define VST3HOST_UNCOUNTED(Interface)                                                  \
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override              \
-    {                                                                                  \
-        if (FUnknownPrivate::iidEqual(iid, Interface::iid) ||                          \
-            FUnknownPrivate::iidEqual(iid, FUnknown::iid)) {                           \
-            *obj = this;                                                               \
-            return kResultOk;                                                          \
-        }                                                                              \
-        *obj = nullptr;                                                                \
-        return kNoInterface;                                                           \
-    }                                                                                  \
-    uint32 PLUGIN_API addRef() override { return 1; }                                  \
+#define VST3HOST_UNCOUNTED(Interface)                                                                        \
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override                                   \
+    {                                                                                                        \
+        if (FUnknownPrivate::iidEqual(iid, Interface::iid) ||                                                \
+            FUnknownPrivate::iidEqual(iid, FUnknown::iid)) {                                                 \
+            *obj = this;                                                                                     \
+            return kResultOk;                                                                                \
+        }                                                                                                    \
+        *obj = nullptr;                                                                                      \
+        return kNoInterface;                                                                                 \
+    }                                                                                                        \
+    uint32 PLUGIN_API addRef() override { return 1; }                                                        \
     uint32 PLUGIN_API release() override { return 1; }
 
 class ParamValueQueue final : public IParamValueQueue
@@ -101,4 +101,4 @@ struct AudioBuffers
     bool hasInput;
 };
 
-}  // namespace Vst3Host
+} // namespace Vst3Host
