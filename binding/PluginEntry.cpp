@@ -38,6 +38,6 @@ SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
         return gPluginFactory;
     }
     gPluginFactory = new CPluginFactory(factoryInfo());
-    gPluginFactory->registerClass(processorClassInfo(), Vst::Quillon::Processor::createInstance);
+    gPluginFactory->registerClass(processorClassInfo(), Vst::Quillon::createProcessor);
     return gPluginFactory;
 }

@@ -60,7 +60,6 @@ public:
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) SMTG_OVERRIDE;
     REFCOUNT_METHODS(SingleComponentEffect)
 
-    static FUnknown* createInstance(void* context);
 
 protected:
     tresult loadComponentState(IBStream* state) override;
@@ -95,6 +94,10 @@ private:
     LogScaleMapping** logScaleMappings = nullptr;
     int32_t logScaleCount = 0;
 };
+
+// The factory's creation function: a new processor, as its IAudioProcessor
+// face; the context is not used.
+FUnknown* createProcessor(void* context);
 
 } // namespace Quillon
 } // namespace Vst

@@ -19,7 +19,7 @@ Processor::~Processor()
     dropPublished();
 }
 
-FUnknown* Processor::createInstance(void*) { return static_cast<IAudioProcessor*>(new Processor); }
+FUnknown* createProcessor(void*) { return static_cast<IAudioProcessor*>(new Processor); }
 
 tresult PLUGIN_API Processor::queryInterface(const TUID iid, void** obj)
 {
