@@ -556,7 +556,9 @@ void Vst2Wrapper::processMidiEvents(const VstEvents* midi)
             controllerValue = data1 / 127.0;
         } else if (status == 0xE0) {
             controllerNumber = kPitchBend;
-            controllerValue = ((data2 << 7) | data1) / 16383.0;
+            // Rest (8192) lands on 0.5 exactly and both ends on 0 and 1.
+            const int bend = (data2 << 7) | data1;
+            controllerValue = bend <= 8192 ? bend / 16384.0 : 0.5 + (bend - 8192) / 16382.0;
         }
         ParamID id = 0;
         if (controllerNumber >= 0 && midiMapping &&

@@ -854,9 +854,9 @@ TEST(Vst2Midi, PitchBendCentreIsNoBend)
     std::copy_if(log.calls, log.calls + log.count, std::back_inserter(bends),
                  [](const TestEffectCall& call) { return call.kind == TestEffectCall::kPitchBend; });
     ASSERT_EQ(bends.size(), 1u);
+    // 0x2000 maps to the normalised centre 0.5, so 2 * 0.5 - 1 is exactly 0.
     EXPECT_EQ(bends[0].b, 0);
-    // Less than one of the effect's 8191 steps each way.
-    EXPECT_LT(std::fabs(bends[0].f), 1.0f / 8191.0f);
+    EXPECT_EQ(bends[0].f, 0.0f);
 }
 
 // ---------------------------------------------------------------------------
