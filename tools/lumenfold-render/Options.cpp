@@ -149,8 +149,9 @@ output keeps the input's rate, channels and encoding (its extension picks
 the container).
 
 Options:
-  --plugin PATH.vst3     the plug-in bundle (default: the build's, then
-                         ~/.vst3, /usr/local/lib/vst3, /usr/lib/vst3)
+  --plugin PATH.vst3     the plug-in bundle (default: the one beside this
+                         tool in the build folder, then ~/.vst3,
+                         /usr/local/lib/vst3, /usr/lib/vst3)
   --set NAME=VALUE       set a parameter by its title, with the value as the
                          plug-in shows it; repeatable
                            --set Rate=2.5 --set Waveform=tri

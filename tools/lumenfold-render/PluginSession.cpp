@@ -1,6 +1,7 @@
 #include "PluginSession.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -38,6 +39,18 @@ std::string moduleInBundle(std::string bundle)
     return bundle + "/Contents/x86_64-linux/" + name + ".so";
 }
 
+std::string executableFolder()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) {
+        return {};
+    }
+    path[n] = '\0';
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('/'));
+}
+
 std::string lower(std::string text)
 {
     for (char& c : text) {
@@ -54,7 +67,12 @@ bool PluginSession::load(const std::string& requested, std::string& error)
     if (!requested.empty()) {
         candidates.push_back(requested);
     } else {
-        candidates.push_back(LUMENFOLD_BUILD_BUNDLE);
+        // Beside the tool in the build folder, then where it was installed to.
+        const std::string folder = executableFolder();
+        if (!folder.empty()) {
+            candidates.push_back(folder + "/Lumenfold.vst3");
+            candidates.push_back(folder + "/../lib/vst3/Lumenfold.vst3");
+        }
         if (const char* home = std::getenv("HOME")) {
             candidates.push_back(std::string(home) + "/.vst3/Lumenfold.vst3");
         }
@@ -80,7 +98,7 @@ bool PluginSession::load(const std::string& requested, std::string& error)
         return true;
     }
     error = requested.empty()
-                ? "no Lumenfold.vst3 found in build/, ~/.vst3, /usr/local/lib/vst3 or /usr/lib/vst3"
+                ? "no Lumenfold.vst3 found beside this tool, in ~/.vst3, /usr/local/lib/vst3 or /usr/lib/vst3"
                 : requested + ": no such plug-in bundle";
     return false;
 }
