@@ -16,7 +16,7 @@
 #include "PluginSession.h"
 #include "Progress.h"
 #include "Renderer.h"
-#include "Spectrogram.h"
+#include "Sonogram.h"
 #include "Vst2Renderer.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
