@@ -33,9 +33,6 @@ bool LogScaleParameter::fromString(const TChar* string, ParamValue& valueNormali
     // Text without a number stands for 0; the curve is only defined on the
     // control's range, so typed values are brought into it.
     double plain = std::strtod(text, nullptr);
-    if (!std::isfinite(plain)) {
-        plain = 0.0; // "inf" and "nan" hold no number
-    }
     const double min = mapping->plainMin;
     const double max = mapping->plainMin + mapping->plainSpan;
     if (!(plain >= min)) {

@@ -41,8 +41,6 @@ public:
                                              String128 string) SMTG_OVERRIDE;
     tresult PLUGIN_API getParamValueByString(ParamID tag, TChar* string,
                                              ParamValue& valueNormalized) SMTG_OVERRIDE;
-    ParamValue PLUGIN_API normalizedParamToPlain(ParamID tag, ParamValue valueNormalized) SMTG_OVERRIDE;
-    ParamValue PLUGIN_API plainParamToNormalized(ParamID tag, ParamValue plainValue) SMTG_OVERRIDE;
     tresult PLUGIN_API setParamNormalized(ParamID tag, ParamValue value) SMTG_OVERRIDE;
 
     // Processing
@@ -59,7 +57,6 @@ public:
     OBJ_METHODS(Processor, SingleComponentEffect)
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) SMTG_OVERRIDE;
     REFCOUNT_METHODS(SingleComponentEffect)
-
 
 protected:
     tresult loadComponentState(IBStream* state) override;

@@ -244,16 +244,6 @@ tresult PLUGIN_API Processor::getParamValueByString(ParamID tag, TChar* string, 
     return kResultOk;
 }
 
-ParamValue PLUGIN_API Processor::normalizedParamToPlain(ParamID tag, ParamValue valueNormalized)
-{
-    return SingleComponentEffect::normalizedParamToPlain(tag, valueNormalized);
-}
-
-ParamValue PLUGIN_API Processor::plainParamToNormalized(ParamID tag, ParamValue plainValue)
-{
-    return SingleComponentEffect::plainParamToNormalized(tag, plainValue);
-}
-
 tresult PLUGIN_API Processor::setParamNormalized(ParamID tag, ParamValue value)
 {
     if (std::isnan(value)) {

@@ -58,8 +58,7 @@ const TChar kRawMidiMarker[] = {'V', 'I', 'R', 'E', 'M', 'I', 'D', 'I', 0};
 
 Vst2Wrapper::Vst2Wrapper(audioMasterCallback hostCallback, int32 uniqueId)
     : host(hostCallback), changes(new Vst::Quillon::BlockParameterChanges),
-      noChanges(new Vst::Quillon::BlockParameterChanges), events(new Vst::Quillon::BlockEventList),
-      pieceEvents(new Vst::Quillon::BlockEventList)
+      events(new Vst::Quillon::BlockEventList), pieceEvents(new Vst::Quillon::BlockEventList)
 {
     record.magic = kEffectMagic;
     record.dispatcher = dispatcherProc;
@@ -320,7 +319,7 @@ VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* pt
         }
         return 0;
     case effGetVendorVersion:
-        return versionNumber(classInfo.version);
+        return record.version;
     case effCanDo: {
         if (!ptr) {
             return 0;
@@ -511,7 +510,7 @@ void Vst2Wrapper::render(float** inputs, float** outputs, int frames, bool accum
         data.numOutputs = 1;
         data.inputs = &inBus;
         data.outputs = &outBus;
-        data.inputParameterChanges = start == 0 ? changes.get() : noChanges.get();
+        data.inputParameterChanges = start == 0 ? changes.get() : nullptr;
         data.inputEvents = pieceEvents.get();
         processor->process(data);
 

@@ -85,7 +85,6 @@ private:
     std::unique_ptr<PendingValue[]> pending;
     std::atomic<bool> anyPending{false};
     std::unique_ptr<Vst::Quillon::BlockParameterChanges> changes;
-    std::unique_ptr<Vst::Quillon::BlockParameterChanges> noChanges;
     std::unique_ptr<Vst::Quillon::BlockEventList> events;
     std::unique_ptr<Vst::Quillon::BlockEventList> pieceEvents;
     std::vector<float> scratch[2];

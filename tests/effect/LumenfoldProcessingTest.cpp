@@ -327,14 +327,16 @@ TEST_F(PhaserLFO, SweepsBetweenTwentyHertzAndEighteenKilohertz)
 TEST_F(PhaserLFO, SecondOrderSweepsTheCentre)
 {
     set(kOrder, 1.0f);
+    set(kResonance, 100.0f);
     silence(1024);
-    const auto out = frame(0.0f, 0.0f); // frame 1024 sets the peak coefficients
-    (void)out;
+    // Frame 1024 reads the peak, 18000 Hz. Its left output is -c of the
+    // bandwidth, which does not move with the sweep; the right one carries
+    // the centre: x1 = 1, y1 = -c, so y = b - b * (-c) with b from 18000 Hz.
     prepareAt(40960);
-    silence(2047);
-    // Frame 3072 again reads the trough; its first output is -c of the
-    // bandwidth, which does not move with the sweep.
-    EXPECT_EQ(frame(1.0f, 0.0f)[0], -secondOrder(20.0f, 0.1f, 40960).c);
+    const SecondOrder peak = secondOrder(18000.0f, 100.0f, 40960);
+    const auto out = frame(1.0f, 0.0f);
+    EXPECT_EQ(out[0], -peak.c);
+    EXPECT_EQ(out[1], peak.b - peak.b * -peak.c);
 }
 
 TEST_F(PhaserLFO, IncrementFollowsTheSampleRate)

@@ -47,16 +47,17 @@ std::vector<std::vector<float>> shortTimeSpectra(const std::vector<float>& signa
     fftwf_plan plan = fftwf_plan_dft_r2c_1d(kFftSize, in, out, FFTW_ESTIMATE);
     const long length = static_cast<long>(signal.size());
     const double hop = std::max(1.0, static_cast<double>(length - kFftSize) / std::max(1, columns - 1));
+    std::vector<double> window(kFftSize);
     double windowSum = 0.0;
     for (int i = 0; i < kFftSize; ++i) {
-        windowSum += 0.5 - 0.5 * std::cos(2.0 * kPi * i / (kFftSize - 1));
+        window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * i / (kFftSize - 1));
+        windowSum += window[i];
     }
     for (int column = 0; column < columns; ++column) {
         const long start = static_cast<long>(column * hop);
         for (int i = 0; i < kFftSize; ++i) {
             const long n = start + i;
-            const double window = 0.5 - 0.5 * std::cos(2.0 * kPi * i / (kFftSize - 1));
-            in[i] = n < length ? static_cast<float>(signal[static_cast<std::size_t>(n)] * window) : 0.0f;
+            in[i] = n < length ? static_cast<float>(signal[static_cast<std::size_t>(n)] * window[i]) : 0.0f;
         }
         fftwf_execute(plan);
         std::vector<float> power(kFftSize / 2 + 1);
