@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Vst3Module.h"
+#include "dsp/Pi.h"
 #include "Vst3ProcessData.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
@@ -31,7 +32,6 @@ constexpr int kBlockFrames = 512;
 // Several blocks, so the peers do not see one block's numbers over and over.
 constexpr int kSignalBlocks = 16;
 constexpr int kSignalFrames = kBlockFrames * kSignalBlocks;
-constexpr double kTwoPi = 6.283185307179586;
 
 struct StereoSignal
 {

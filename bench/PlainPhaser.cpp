@@ -2,12 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-
-} // namespace
+#include "dsp/Pi.h"
 
 PlainPhaser::PlainPhaser(const Settings& settings) : s(settings)
 {
@@ -22,13 +17,16 @@ void PlainPhaser::setCoefficients(float fc)
 {
     const double fs = static_cast<float>(s.sampleRate);
     if (s.order == 0) {
+        const float highest = static_cast<float>(0.49 * fs);
+        fc = fc < 1.0f ? 1.0f : fc > highest ? highest : fc;
         const double k = std::tan(kPi * fc / fs);
         const float c = static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
         ff0 = c, ff1 = 1.0f, ff2 = 0.0f, fb1 = c, fb2 = 0.0f;
     } else {
         const double k = std::tan(kPi * s.resonance / fs);
         const float c = static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
-        const float d = static_cast<float>(std::cos(static_cast<float>(kTwoPi * fc / fs)));
+        const double w = static_cast<float>(kTwoPi * fc / fs);
+        const float d = static_cast<float>(std::cos(w));
         const float b = -(1.0f - c) * d;
         ff0 = -c, ff1 = b, ff2 = 1.0f, fb1 = b, fb2 = -c;
     }

@@ -10,6 +10,7 @@
 
 #include "AllocationCounter.h"
 #include "PlainPhaser.h"
+#include "dsp/Pi.h"
 #include "framework/PlugIn.h"
 
 namespace {
@@ -37,7 +38,7 @@ const std::vector<float>& signal()
         for (std::size_t n = 0; n < kBlockFrames; ++n) {
             double chord = 0.0;
             for (double f : notes) {
-                chord += 0.25 * std::sin(6.283185307179586 * f * n / kSampleRate);
+                chord += 0.25 * std::sin(kTwoPi * f * n / kSampleRate);
             }
             s[2 * n] = static_cast<float>(chord) + noise(generator);
             s[2 * n + 1] = static_cast<float>(chord * 0.9) + noise(generator);

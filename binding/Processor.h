@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -73,6 +74,7 @@ private:
     void processEffectMode(ProcessData& data);
     void processInstrumentMode(ProcessData& data);
     void reportMeters(IParameterChanges* outputChanges, bool bypassed);
+    void applyRestoredState();
 
     // MIDI
     void applyMidiParameter(ParamID id, ParamValue value);
@@ -85,6 +87,8 @@ private:
 
     CPlugIn* effect = nullptr;
     bool bypass = false;
+    // Set by a restored state on the main thread, taken by the next block.
+    std::atomic<bool> restoredStatePending{false};
     std::vector<uint32_t> meterIds;
     ParameterContainer lcdParameters;
     void* alphaWheelKnob = nullptr;

@@ -120,11 +120,12 @@ tresult PLUGIN_API Processor::setActive(TBool state)
 
 tresult Processor::receiveText(const char* text)
 {
-    if (effect && text && std::strcmp(text, "VSTGUITimerPing") == 0 && effect->editorRefreshPending == 1) {
+    if (effect && text && std::strcmp(text, "VSTGUITimerPing") == 0 &&
+        effect->editorRefreshPending.load(std::memory_order_relaxed) == 1) {
         for (int i = 0; i < effect->controls.count(); ++i) {
             setParamNormalized(static_cast<ParamID>(i), effect->getControlNormalized(i));
         }
-        effect->editorRefreshPending = 0;
+        effect->editorRefreshPending.store(0, std::memory_order_relaxed);
     }
     return kResultOk;
 }

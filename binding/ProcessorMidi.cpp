@@ -4,6 +4,7 @@
 
 #include "Processor.h"
 #include "ProcessorIds.h"
+#include "RawMidiMarker.h"
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 
 namespace Steinberg {
@@ -48,12 +49,11 @@ unsigned char dataByte(ParamValue value)
 
 bool isRawMidiMarker(const ChordEvent& chord)
 {
-    static const TChar marker[] = {'V', 'I', 'R', 'E', 'M', 'I', 'D', 'I', 0};
     if (!chord.text) {
         return false;
     }
-    for (int i = 0; i < 9; ++i) {
-        if (chord.text[i] != marker[i]) {
+    for (int i = 0; i < kRawMidiMarkerSize; ++i) {
+        if (chord.text[i] != kRawMidiMarker[i]) {
             return false;
         }
     }

@@ -32,22 +32,6 @@ bool isPublished(int32_t controlType)
     }
 }
 
-float defaultPlain(const CControlDesc& control)
-{
-    switch (control.dataKind) {
-    case CControlDesc::kInt:
-        return control.defaultInt;
-    case CControlDesc::kFloat:
-        return control.defaultFloat;
-    case CControlDesc::kDouble:
-        return control.defaultDouble;
-    case CControlDesc::kUInt:
-        return control.defaultUInt;
-    default:
-        return 0.0f;
-    }
-}
-
 // Item n of a comma-separated list, no trimming; the two switch words read
 // "OFF" and "ON". False past the last item.
 bool enumItemText(const char* list, int n, std::string& item)
@@ -127,14 +111,14 @@ void Processor::publishControl(int position, const CControlDesc& control)
         auto* mapping = new LogScaleMapping(control.minValue, control.maxValue);
         logScaleMappings[slot] = mapping;
         auto* logParameter = new LogScaleParameter(title.value, id, units.value, 0.0, mapping);
-        const ParamValue initial = logParameter->toNormalized(defaultPlain(control));
+        const ParamValue initial = logParameter->toNormalized(control.defaultValue());
         logParameter->getInfo().defaultNormalizedValue = initial;
         logParameter->setNormalized(initial);
         logParameter->setPrecision(2);
         parameter = logParameter;
     } else {
         parameter = new RangeParameter(title.value, id, units.value, control.minValue, control.maxValue,
-                                       defaultPlain(control));
+                                       control.defaultValue());
         parameter->setPrecision(control.dataKind == CControlDesc::kInt ? 0 : 2);
     }
     parameters.addParameter(parameter);
@@ -200,7 +184,11 @@ tresult PLUGIN_API Processor::getParamStringByValue(ParamID tag, ParamValue valu
     if (!string || !std::isfinite(valueNormalized)) {
         return kInvalidArgument;
     }
-    const ParamValue value = valueNormalized < 0.0 ? 0.0 : valueNormalized > 1.0 ? 1.0 : valueNormalized;
+    // A meter reads in decibels whatever its level, above full scale too;
+    // every other text is defined on 0..1 only.
+    const bool meter = dynamic_cast<const PeakParameter*>(getParameterObject(tag)) != nullptr;
+    const ParamValue value =
+        meter ? valueNormalized : valueNormalized < 0.0 ? 0.0 : valueNormalized > 1.0 ? 1.0 : valueNormalized;
     try {
         return SingleComponentEffect::getParamStringByValue(tag, value, string);
     } catch (...) {

@@ -20,6 +20,16 @@ constexpr int32 kSubBlockFrames = 32;
 float silentLeft[kSubBlockFrames] = {};
 float silentRight[kSubBlockFrames] = {};
 
+// Copies channels first..count-1 from input to output; in place is safe.
+void passThrough(float* const* inputs, float* const* outputs, int32 first, int32 count, int32 frames)
+{
+    for (int32 c = first; c < count; ++c) {
+        if (inputs[c] && outputs[c]) {
+            std::memmove(outputs[c], inputs[c], frames * sizeof(float));
+        }
+    }
+}
+
 } // namespace
 
 tresult PLUGIN_API Processor::process(ProcessData& data)
@@ -27,12 +37,26 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
     if (!effect) {
         return kResultOk;
     }
+    applyRestoredState();
     if (effect->instrumentMode) {
         processInstrumentMode(data);
     } else {
         processEffectMode(data);
     }
     return kResultOk;
+}
+
+// A restored state wrote the variables only; every control's handler brings
+// what the effect derives from them (rates, tables, coefficients) in line
+// before the first frame, and before this block's own changes.
+void Processor::applyRestoredState()
+{
+    if (!restoredStatePending.exchange(false, std::memory_order_relaxed)) {
+        return;
+    }
+    for (int i = 0; i < effect->controls.count(); ++i) {
+        effect->controlChanged(effect->controls.get(i)->controlId);
+    }
 }
 
 void Processor::applyParameterChanges(IParameterChanges* changes)
@@ -96,10 +120,7 @@ void Processor::processEffectMode(ProcessData& data)
     float** outputs = out.channelBuffers32;
 
     if (bypass) {
-        std::memmove(outputs[0], inputs[0], frames * sizeof(float));
-        if (channels == 2) {
-            std::memmove(outputs[1], inputs[1], frames * sizeof(float));
-        }
+        passThrough(inputs, outputs, 0, channels, frames);
         reportMeters(data.outputParameterChanges, true);
         return;
     }
@@ -127,6 +148,10 @@ void Processor::processEffectMode(ProcessData& data)
             effect->processFrame(inputFrame, outputFrame, n, n);
             outputs[0][i] = outputFrame[0];
         }
+        // The frame holds two samples: beyond channel 0 a surround bus
+        // carries its input unchanged rather than whatever the host's
+        // buffers held.
+        passThrough(inputs, outputs, 1, channels, frames);
     }
     reportMeters(data.outputParameterChanges, false);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ProcessorIds.h"
+#include "RawMidiMarker.h"
 #include "TextConversion.h"
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/vstspeaker.h"
@@ -18,6 +19,9 @@ namespace {
 
 constexpr int kChannels = 2;
 constexpr int kNameField = 64; // effect, vendor and product names
+// Hosts switch bypass with this opcode once canDo("bypass") says yes. fst
+// knows it only under a placeholder number that no host sends.
+constexpr int kSetBypassOpcode = 44;
 
 Vst2Wrapper* wrapperOf(AEffect* effect)
 {
@@ -51,8 +55,6 @@ int32 versionNumber(const char* version)
     std::sscanf(version, "%d.%d.%d.%d", &parts[0], &parts[1], &parts[2], &parts[3]);
     return parts[0] * 1000 + parts[1] * 100 + parts[2] * 10 + parts[3];
 }
-
-const TChar kRawMidiMarker[] = {'V', 'I', 'R', 'E', 'M', 'I', 'D', 'I', 0};
 
 } // namespace
 
@@ -349,7 +351,7 @@ VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* pt
         return 0;
     case effSetProcessPrecision:
         return value == kVstProcessPrecision32 ? 1 : 0;
-    case effSetBypass: {
+    case kSetBypassOpcode: {
         const int bypassIndex = indexOf(Vst::Quillon::kBypassId);
         if (bypassIndex >= 0) {
             setParameterProc(&record, bypassIndex, value ? 1.0f : 0.0f);
@@ -585,7 +587,7 @@ void Vst2Wrapper::processMidiEvents(const VstEvents* midi)
             e.chord.bassNote = static_cast<int16>(system ? message->midiData[0] : status);
             e.chord.mask = static_cast<int16>(data1);
             e.chord.textLen = static_cast<uint16>(data2);
-            e.chord.text = kRawMidiMarker;
+            e.chord.text = Vst::Quillon::kRawMidiMarker;
         }
         events->addEvent(e);
     }

@@ -1,8 +1,8 @@
 #include "WaveTableLFO.h"
 
-namespace {
+#include "Pi.h"
 
-constexpr double kTwoPi = 6.283185307179586;
+namespace {
 
 // Adds one partial to a running sum, the sum rounded to float at every step.
 float addPartial(float sum, double partial) { return static_cast<float>(static_cast<double>(sum) + partial); }

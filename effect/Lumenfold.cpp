@@ -35,6 +35,9 @@ CLumenfold::CLumenfold()
     forwardOtherMidi = false;
     m_fSweepMaxHz = 18000.0f;
     m_fSweepMinHz = 20.0f;
+    // A host may process before it sets up processing: the section holds
+    // the default Frequency at the default rate from the start.
+    holdFixedCorner();
 }
 
 bool CLumenfold::initControls()
@@ -141,20 +144,19 @@ bool CLumenfold::controlChanged(int controlId)
         holdFixedCorner();
         break;
     case kResonance:
+        if (m_uModSource == kSourceNone) {
+            holdFixedCorner();
+        }
+        break;
     case kOrder:
     case kModSource:
+        limitSelfDepth();
         if (m_uModSource == kSourceNone) {
             holdFixedCorner();
         }
         break;
     case kDepth:
-        // Self-modulation at full depth drives the corner far outside the audio range.
-        if (m_uModSource == kSourceSelf) {
-            const float limit = m_uFiltOrder == kSecondOrder ? 0.4f : 4.0f;
-            if (m_fModDepth > limit) {
-                m_fModDepth = limit;
-            }
-        }
+        limitSelfDepth();
         break;
     default:
         break;

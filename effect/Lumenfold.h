@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dsp/BiQuad.h"
+#include "dsp/Pi.h"
 #include "dsp/WaveTableLFO.h"
 #include "framework/PlugIn.h"
 
@@ -26,8 +27,10 @@ public:
     enum ModSource : uint32_t { kSourceNone = 0, kSourceLFO = 1, kSourceSelf = 2 };
     enum FilterOrder : uint32_t { kFirstOrder = 0, kSecondOrder = 1 };
 
-    static constexpr double kPi = 3.141592653589793;
-    static constexpr double kTwoPi = 6.283185307179586;
+    // The first-order corner stays where its pole is inside the unit circle:
+    // from the lowest "Frequency" a user can set to just below fs / 2.
+    static constexpr float kLowestCornerHz = 1.0f;
+    static constexpr double kHighestCornerShareOfRate = 0.49;
 
     CLumenfold();
     ~CLumenfold() override = default;
@@ -81,6 +84,14 @@ private:
     void firstOrderAllPass(CBiQuad& section, float fc) const
     {
         const double fs = static_cast<float>(sampleRate);
+        // Past fs / 2 or below 0 Hz tan changes sign and the section blows
+        // up; a NaN corner passes, the section restarts from silence on it.
+        const float highest = static_cast<float>(kHighestCornerShareOfRate * fs);
+        if (fc < kLowestCornerHz) {
+            fc = kLowestCornerHz;
+        } else if (fc > highest) {
+            fc = highest;
+        }
         const double k = std::tan(kPi * fc / fs);
         const float c = static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
         section.ff0 = c;
@@ -97,7 +108,8 @@ private:
         const double fs = static_cast<float>(sampleRate);
         const double k = std::tan(kPi * m_fQ / fs);
         const float c = static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
-        const float d = static_cast<float>(std::cos(static_cast<float>(kTwoPi * fc / fs)));
+        const double w = static_cast<float>(kTwoPi * fc / fs);
+        const float d = static_cast<float>(std::cos(w));
         const float b = -(1.0f - c) * d;
         section.ff0 = -c;
         section.ff1 = b;
@@ -124,6 +136,19 @@ private:
             firstOrderAllPass(m_AllPass, m_fCornerFreq);
         } else {
             secondOrderAllPass(m_AllPass, m_fCornerFreq);
+        }
+    }
+
+    // Self-modulation past these depths drives the corner far outside the
+    // audio range, however the settings were reached.
+    void limitSelfDepth()
+    {
+        if (m_uModSource != kSourceSelf) {
+            return;
+        }
+        const float limit = m_uFiltOrder == kFirstOrder ? 4.0f : 0.4f;
+        if (m_fModDepth > limit) {
+            m_fModDepth = limit;
         }
     }
 

@@ -27,6 +27,31 @@ public:
     CControlDesc& operator=(const CControlDesc& other);
     ~CControlDesc() = default;
 
+    // The bound variable is read, written, clamped and converted here and
+    // nowhere else, so the effect, the state and the parameters agree.
+    static constexpr int kMaxStoredBytes = 8;
+
+    bool hasVariable() const;
+    // The variable's plain value; 0 when there is none.
+    double value() const;
+    // Converts to the variable's kind: integers truncate toward zero and
+    // saturate, NaN stores the range minimum. Without a variable, nothing.
+    void store(double plain) const;
+    double clampedToRange(double plain) const;
+    // The default field that belongs to the data kind; 0 for none.
+    float defaultValue() const;
+
+    // List controls (kind 3) take the item their host parameter shows.
+    int listItemCount() const;
+    double plainFromNormalized(float normalized) const;
+    float normalizedFromPlain(double plain) const;
+
+    // The value in a saved state: little-endian, 4 or 8 bytes by kind,
+    // nothing for controls without a variable kind.
+    int storedSize() const;
+    bool encodeStored(unsigned char* bytes) const;
+    double decodeStored(const unsigned char* bytes) const;
+
     // The creator always sets type, id, range and defaults; zero keeps a
     // forgotten one from being read as garbage.
     int32_t controlType = 0;

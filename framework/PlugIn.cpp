@@ -1,29 +1,7 @@
 #include "PlugIn.h"
 
-#include <cmath>
-#include <cstring>
-#include <limits>
 
 namespace {
-
-// Truncation toward zero; values the integer cannot hold saturate, because
-// C++ leaves those conversions undefined and a host may send any float.
-template <typename Int> Int truncateSaturating(float value)
-{
-    constexpr double lowest = static_cast<double>(std::numeric_limits<Int>::lowest());
-    constexpr double highest = static_cast<double>(std::numeric_limits<Int>::max());
-    const double v = value;
-    if (std::isnan(v)) {
-        return 0;
-    }
-    if (v <= lowest - 1.0) {
-        return std::numeric_limits<Int>::lowest();
-    }
-    if (v >= highest + 1.0) {
-        return std::numeric_limits<Int>::max();
-    }
-    return static_cast<Int>(value);
-}
 
 void fillJoystickRecord(CControlDesc& record, const char* label, int32_t controller)
 {
@@ -117,58 +95,17 @@ void CPlugIn::setControlNormalized(int index, float normalized)
     if (!control) {
         return;
     }
-    float plain = (control->maxValue - control->minValue) * normalized + control->minValue;
-    if (std::isnan(plain) &&
-        (control->dataKind == CControlDesc::kInt || control->dataKind == CControlDesc::kUInt)) {
-        plain = control->minValue;
-    }
-    // A record without its variable stores nothing rather than crash the host.
-    switch (control->dataKind) {
-    case CControlDesc::kInt:
-        if (control->intVariable) {
-            *control->intVariable = truncateSaturating<int32_t>(plain);
-        }
-        break;
-    case CControlDesc::kFloat:
-        if (control->floatVariable) {
-            *control->floatVariable = plain;
-        }
-        break;
-    case CControlDesc::kDouble:
-        if (control->doubleVariable) {
-            *control->doubleVariable = plain;
-        }
-        break;
-    case CControlDesc::kUInt:
-        if (control->uintVariable) {
-            *control->uintVariable = truncateSaturating<uint32_t>(plain);
-        }
-        break;
-    default:
-        break;
-    }
+    control->store(control->plainFromNormalized(normalized));
     controlChanged(control->controlId);
 }
 
 float CPlugIn::getControlNormalized(int index) const
 {
     const CControlDesc* control = controls.get(index);
-    if (!control) {
+    if (!control || !control->hasVariable()) {
         return 0.0f;
     }
-    float value;
-    if (control->dataKind == CControlDesc::kInt && control->intVariable) {
-        value = static_cast<float>(*control->intVariable);
-    } else if (control->dataKind == CControlDesc::kFloat && control->floatVariable) {
-        value = *control->floatVariable;
-    } else if (control->dataKind == CControlDesc::kDouble && control->doubleVariable) {
-        value = static_cast<float>(*control->doubleVariable);
-    } else if (control->dataKind == CControlDesc::kUInt && control->uintVariable) {
-        value = static_cast<float>(*control->uintVariable);
-    } else {
-        return 0.0f;
-    }
-    return (value - control->minValue) / (control->maxValue - control->minValue);
+    return control->normalizedFromPlain(control->value());
 }
 
-void CPlugIn::requestEditorRefresh() { editorRefreshPending = 1; }
+void CPlugIn::requestEditorRefresh() { editorRefreshPending.store(1, std::memory_order_relaxed); }

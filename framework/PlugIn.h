@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -21,11 +22,13 @@ public:
     static constexpr int kFirstButtonControlId = 50;
     static constexpr int kNoteCount = 127;
 
-    // Storage of the framework's editor tooling; only word 3 means anything here.
+    // Storage of the framework's editor tooling; only word 3 means anything
+    // here. The effect sets it on the audio thread and the editor's timer
+    // clears it, so it is atomic (relaxed: no ordering is needed).
     struct EditorLayout
     {
         int32_t leadingWords[3];
-        int32_t refreshPending;
+        std::atomic<int32_t> refreshPending;
         int32_t words[124];
         const char* texts[64];
         int32_t trailingWords[128];
@@ -74,7 +77,7 @@ public:
     bool hasEditor = false;
     int32_t editorOptions[kEditorOptionCount] = {-1};
     EditorLayout editorLayout = {};
-    int32_t& editorRefreshPending = editorLayout.refreshPending;
+    std::atomic<int32_t>& editorRefreshPending = editorLayout.refreshPending;
     const char* buttonNames[kButtonCount] = {"B1", "B2", "B3"};
     float noteFrequencies[kNoteCount];
     std::unique_ptr<uint8_t[]> miscBlock;

@@ -177,8 +177,10 @@ void setGainAndOffset(Plugin& plugin, Block& block, ParamValue gain, ParamValue 
 }
 
 // Left = in * gain + offset, right = in * gain - offset, for `channels`
-// channels of the block; channels from `channels` on keep kUntouched.
-void expectGainAndOffset(const Block& block, int32 frames, int32 channels, float gain, float offset)
+// channels of the block; channels from there up to `passed` carry their
+// input; the rest keep kUntouched.
+void expectGainAndOffset(const Block& block, int32 frames, int32 channels, float gain, float offset,
+                         int32 passed = 0)
 {
     for (std::size_t c = 0; c < block.buffers.out.size(); ++c) {
         for (int32 i = 0; i < frames; ++i) {
@@ -186,6 +188,8 @@ void expectGainAndOffset(const Block& block, int32 frames, int32 channels, float
             if (static_cast<int32>(c) < channels) {
                 expected =
                     c == 0 ? block.buffers.in[0][i] * gain + offset : block.buffers.in[1][i] * gain - offset;
+            } else if (static_cast<int32>(c) < passed) {
+                expected = block.buffers.in[c][i];
             }
             ASSERT_EQ(block.buffers.out[c][i], expected) << "channel " << c << " frame " << i;
         }
@@ -341,10 +345,14 @@ TEST(ProcessingEffectMode, ChannelCountsFollowTheArrangement)
         SpeakerArrangement arrangement;
         int32 channels;
         const char* frameCall;
-        int32 produced; // output channels written
+        int32 produced; // output channels the effect writes
     } cases[] = {
+        // Beyond the stereo pair the frame has no room: channel 0 is
+        // processed and every other channel carries its input.
         {"Mono", SpeakerArr::kMono, 1, "processFrame(1,1)", 1},
         {"Stereo", SpeakerArr::kStereo, 2, "processFrame(2,2)", 2},
+        {"LeftRightCentre", SpeakerArr::k30Cine, 3, "processFrame(3,3)", 1},
+        {"Quadro", SpeakerArr::k40Music, 4, "processFrame(4,4)", 1},
         {"Surround51", SpeakerArr::k51, 6, "processFrame(6,6)", 1},
     };
     for (const auto& row : cases) {
@@ -360,7 +368,7 @@ TEST(ProcessingEffectMode, ChannelCountsFollowTheArrangement)
         ASSERT_EQ(block->run(plugin.processor(), 256), kResultOk);
 
         EXPECT_EQ(renders(plugin.log()), std::vector<std::string>{row.frameCall});
-        expectGainAndOffset(*block, 256, row.produced, 1.5f, 0.5f);
+        expectGainAndOffset(*block, 256, row.produced, 1.5f, 0.5f, row.channels);
     }
 }
 
@@ -377,6 +385,7 @@ TEST(ProcessingEffectMode, BypassCopiesTheBusChannelsAndReportsSilentMeters)
         {"MonoBus", SpeakerArr::kMono, 1, 1},
         {"MonoBusStereoBuffers", SpeakerArr::kMono, 2, 1},
         {"StereoBusMonoBuffers", SpeakerArr::kStereo, 1, 1},
+        {"Surround51Bus", SpeakerArr::k51, 6, 6},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

@@ -233,14 +233,13 @@ TEST(StateRestore, ShortOrLongStreamsRestoreWhatTheyHold)
     constexpr LumenfoldValues kOriginal = {2.5f, 3, 440.0f, 50.0f, 60.0f, 20.0f, 0, 2};
     const ByteList incoming = lumenfoldState(kStored, 0);
     const ByteList original = lumenfoldState(kOriginal, 1);
+    // A value cut short keeps what it was, whatever its kind.
     LumenfoldValues firstTwo = kOriginal; // Rate and Waveform read, Frequency cut
     firstTwo.rate = kStored.rate;
     firstTwo.waveform = kStored.waveform;
-    firstTwo.frequency = 0.0f;
     LumenfoldValues firstOnly = kOriginal; // Rate read, Waveform (unsigned) cut
     firstOnly.rate = kStored.rate;
-    LumenfoldValues noneRead = kOriginal; // header only: Rate (float) cut
-    noneRead.rate = 0.0f;
+    const LumenfoldValues noneRead = kOriginal; // header only: Rate (float) cut
     ByteList longer = incoming;
     longer.insert(longer.end(), {1, 2, 3, 4, 5});
 
@@ -321,6 +320,77 @@ TEST(StateRestore, NonFiniteValueRefusesTheWholeStream)
         EXPECT_EQ(load(plugin.instance.component, row.stream), kResultFalse);
 
         EXPECT_EQ(saved(plugin.instance.component), before);
+    }
+}
+
+// What the component holds, read back from its own state.
+struct ComponentHolds
+{
+    std::vector<double> plain; // by control position
+    bool bypass;
+};
+
+ComponentHolds holds(IComponent* component)
+{
+    const ByteList bytes = saved(component);
+    EXPECT_EQ(bytes.size(), 42u);
+    ComponentHolds result{{}, bytes.size() == 42 && bytes[40] != 0};
+    for (std::size_t offset = 8; offset + 4 <= 40 && bytes.size() == 42; offset += 4) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &bytes[offset], 4); // little-endian, as this machine
+        const bool list = offset == 12 || offset == 32 || offset == 36;
+        float value;
+        std::memcpy(&value, &bits, 4);
+        result.plain.push_back(list ? static_cast<double>(bits) : static_cast<double>(value));
+    }
+    return result;
+}
+
+TEST(StateController, ShowsWhatTheComponentHoldsWhateverTheStream)
+{
+    // Both sides hold kOriginal with bypass on; then both are given the same
+    // stream, as a host restores a project. Whatever the component takes or
+    // refuses, the parameters show exactly what it then holds.
+    constexpr LumenfoldValues kOriginal = {2.5f, 3, 440.0f, 50.0f, 60.0f, 20.0f, 0, 2};
+    LumenfoldValues infiniteFrequency = kStored;
+    infiniteFrequency.frequency = std::numeric_limits<float>::infinity();
+    LumenfoldValues outOfRange = kStored;
+    outOfRange.resonance = 30000.0f;
+    outOfRange.dryWet = -5.0f;
+    outOfRange.waveform = 7;
+    const ByteList incoming = lumenfoldState(kStored, 0);
+    const struct
+    {
+        const char* name;
+        ByteList stream;
+        tresult result;
+    } cases[] = {
+        {"Complete", incoming, kResultOk},
+        {"NonFiniteRefusedWithBypassOff", lumenfoldState(infiniteFrequency, 0), kResultFalse},
+        {"HeaderOnly", withLength(incoming, 8), kResultFalse},
+        {"InsideUnsigned", withLength(incoming, 14), kResultFalse},
+        {"InsideFloat", withLength(incoming, 18), kResultFalse},
+        {"BeforeBypass", withLength(incoming, 40), kResultFalse},
+        {"OutOfRangeShownClamped", lumenfoldState(outOfRange, 0), kResultOk},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Plugin plugin(lumenfoldModulePath());
+        start(plugin);
+        IEditController* controller = plugin.instance.controller;
+        ASSERT_EQ(load(plugin.instance.component, lumenfoldState(kOriginal, 1)), kResultOk);
+        ASSERT_EQ(loadController(controller, lumenfoldState(kOriginal, 1)), kResultOk);
+
+        EXPECT_EQ(load(plugin.instance.component, row.stream), row.result);
+        EXPECT_EQ(loadController(controller, row.stream), row.result);
+
+        const ComponentHolds now = holds(plugin.instance.component);
+        ASSERT_EQ(now.plain.size(), 8u);
+        for (ParamID id = 0; id < 8; ++id) {
+            EXPECT_EQ(controller->getParamNormalized(id), controller->plainParamToNormalized(id, now.plain[id]))
+                << "parameter " << id;
+        }
+        EXPECT_EQ(controller->getParamNormalized(kBypass), now.bypass ? 1.0 : 0.0);
     }
 }
 

@@ -3,6 +3,7 @@
 // Expected values follow from the all-pass formulas by hand, in the comments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -35,11 +36,18 @@ struct SecondOrder
     float b;
 };
 
+// d = (float)cos((double)(float)(2 pi fc / fs)): the cosine is taken in
+// double precision of the float angle.
+float secondOrderD(float fc, int fs)
+{
+    const float w = static_cast<float>(kTwoPi * fc / fs);
+    return static_cast<float>(std::cos(static_cast<double>(w)));
+}
+
 SecondOrder secondOrder(float fc, float bandwidth, int fs)
 {
     const float c = firstOrderC(bandwidth, fs);
-    const float d = static_cast<float>(std::cos(static_cast<float>(kTwoPi * fc / fs)));
-    return {c, -(1.0f - c) * d};
+    return {c, -(1.0f - c) * secondOrderD(fc, fs)};
 }
 
 class Phaser : public testing::Test
@@ -238,6 +246,75 @@ TEST_F(Phaser, SecondOrderFirstSamplesFollowTheDifferenceEquation)
     EXPECT_EQ(out[1], s.b - s.b * -s.c);
 }
 
+// Angles where the float cosine and the double cosine round to different
+// floats (found by search): the coefficient must be the double one.
+TEST_F(Phaser, SecondOrderTakesTheCosineInDoublePrecision)
+{
+    const struct
+    {
+        int fs;
+        float fc;
+    } cases[] = {{44100, 6295.25f}, {48000, 5447.0f}, {48000, 6395.0f}, {96000, 18617.5f}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.fc);
+        const float w = static_cast<float>(kTwoPi * tc.fc / tc.fs);
+        ASSERT_NE(std::cos(w), secondOrderD(tc.fc, tc.fs)) << "the case no longer tells the two apart";
+        set(kOrder, 1.0f);
+        set(kResonance, 50.0f);
+        set(kDryWet, 100.0f);
+        set(kFrequency, tc.fc);
+        prepareAt(tc.fs);
+        const SecondOrder s = secondOrder(tc.fc, 50.0f, tc.fs);
+
+        const auto out = frame(1.0f, 0.0f);
+        EXPECT_EQ(out[0], -s.c);
+        EXPECT_EQ(out[1], s.b - s.b * -s.c);
+    }
+}
+
+TEST(PhaserBeforeSetUp, HoldsTheDefaultFrequencyAtTheDefaultRate)
+{
+    // A host may process before it sets up processing. The section already
+    // holds the first-order all-pass at 1 Hz and 44100 Hz, so the defaults
+    // (Dry/Wet 50) give the average of input and section, not half the input.
+    std::unique_ptr<CPlugIn> effect{createEffect()};
+    const float in[2] = {1.0f, 0.0f};
+    float out[2] = {0.0f, 0.0f};
+    effect->processFrame(in, out, 2, 2);
+    const float c = firstOrderC(1.0f, 44100);
+    EXPECT_EQ(out[0], static_cast<float>(0.5 * 1.0 + 0.5 * c));
+}
+
+// A host's list parameter shows item min(items - 1, floor(value x items));
+// between list positions the effect plays that same item.
+TEST_F(Phaser, ListControlsPlayTheItemTheirParameterShows)
+{
+    const struct
+    {
+        const char* name;
+        int position;
+        float normalized;
+        uint32_t item;
+    } cases[] = {
+        {"Waveform 0.9 shows square", kWaveform, 0.9f, 3},
+        {"Waveform 0.7 shows tri", kWaveform, 0.7f, 2},
+        {"ORDER 0.6 shows SECOND", kOrder, 0.6f, 1},
+        {"ORDER 0.49 shows FIRST", kOrder, 0.49f, 0},
+        {"Mod Source 0.75 shows SELF", kModSource, 0.75f, 2},
+        {"Mod Source 0.4 shows LFO", kModSource, 0.4f, 1},
+        // Exact positions k / (items - 1), as stored projects hold them.
+        {"Waveform one third is saw", kWaveform, 1.0f / 3.0f, 1},
+        {"Waveform two thirds is tri", kWaveform, 2.0f / 3.0f, 2},
+        {"Mod Source half is LFO", kModSource, 0.5f, 1},
+        {"ORDER one is SECOND", kOrder, 1.0f, 1},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        effect->setControlNormalized(tc.position, tc.normalized);
+        EXPECT_EQ(*effect->controls.get(tc.position)->uintVariable, tc.item);
+    }
+}
+
 TEST_F(Phaser, ControlsTakeEffectAtOnceWithoutASource)
 {
     // After enough silence the denormal flush leaves the state exactly zero, so
@@ -406,29 +483,117 @@ TEST_F(Phaser, DepthIsLimitedOnlyForSelfModulation)
     }
 }
 
-TEST_F(Phaser, UnstableSelfModulationRecoversInsteadOfGoingSilentForever)
+// However Depth, ORDER and Mod Source are reached, SELF never sweeps past
+// Depth 4 (first order) or 0.4 (second order).
+TEST_F(Phaser, SelfDepthLimitHoldsWhateverTheOrderOfChanges)
 {
-    // A loud negative input drives the corner below 0 Hz, where |c| > 1: the
-    // section grows by about 3.5 a sample until it overflows. Each overflow
-    // restarts it from silence, so the output stays finite throughout.
-    set(kModSource, kSelf);
-    set(kDepth, 4.0f);
-    set(kDryWet, 100.0f);
-    int restarts = 0;
-    for (int i = 0; i < 400; ++i) {
-        const auto out = frame(-50.0f, -50.0f);
-        ASSERT_TRUE(std::isfinite(out[0]) && std::isfinite(out[1])) << "frame " << i;
-        restarts += out[0] == 0.0f || out[1] == 0.0f;
+    struct Step
+    {
+        int position;
+        float plain;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Step> steps;
+        float depth;
+    } cases[] = {
+        {"Depth under LFO, then SELF", {{kModSource, kLFO}, {kDepth, 100.0f}, {kModSource, kSelf}}, 4.0f},
+        {"Depth under LFO in second order, then SELF",
+         {{kOrder, 1.0f}, {kModSource, kLFO}, {kDepth, 100.0f}, {kModSource, kSelf}},
+         0.4f},
+        {"SELF at 4 in first order, then second order",
+         {{kModSource, kSelf}, {kDepth, 4.0f}, {kOrder, 1.0f}},
+         0.4f},
+        {"Below the limit stays", {{kDepth, 0.3f}, {kOrder, 1.0f}, {kModSource, kSelf}}, 0.3f},
+        {"NONE keeps any depth", {{kDepth, 100.0f}, {kModSource, kNone}}, 100.0f},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        effect.reset(createEffect());
+        prepareAt(48000);
+        for (const Step& step : tc.steps) {
+            set(step.position, step.plain);
+        }
+        EXPECT_EQ(plain(kDepth), tc.depth);
     }
-    EXPECT_GT(restarts, 0);
+}
 
-    // A stable fixed corner then lets the huge but finite state die away; a
-    // state that had gone to NaN would stay NaN.
-    set(kFrequency, 1000.0f);
-    set(kModSource, kNone);
-    silence(5000);
-    const auto out = frame(0.5f, 0.5f);
-    EXPECT_NEAR(out[0], 0.5f * firstOrderC(1000.0f, 44100), 1e-6);
+// The first-order corner stays between 1 Hz and 0.49 fs, so the section is
+// stable at every rate and for every input; a fresh impulse after silence
+// shows the coefficient in force: y = c * x.
+TEST_F(Phaser, FirstOrderCornerStaysWhereTheSectionIsStable)
+{
+    const struct
+    {
+        const char* name;
+        int fs;
+        Source source;
+        float frequency;
+        float input;
+        float corner;
+    } cases[] = {
+        // 0.49 * 32000 = 15680 exactly.
+        {"Frequency past half of 32 kHz", 32000, kNone, 20000.0f, 1.0f, 15680.0f},
+        {"Top Frequency at 44.1 kHz unchanged", 44100, kNone, 20000.0f, 1.0f, 20000.0f},
+        {"Lowest Frequency unchanged", 44100, kNone, 1.0f, 1.0f, 1.0f},
+        // mod = (-0.9 - 0.9) / 10 = -0.18: 20 - 17980 * 0.18 * 0.04 is about
+        // -109 Hz, below 0: the corner is 1 Hz.
+        {"SELF below 0 Hz", 44100, kSelf, 1000.0f, -0.9f, 1.0f},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        effect.reset(createEffect());
+        set(kDryWet, 100.0f);
+        set(kFrequency, tc.frequency);
+        set(kDepth, 4.0f);
+        set(kModSource, tc.source);
+        prepareAt(tc.fs);
+        EXPECT_EQ(frame(tc.input, tc.input)[0], firstOrderC(tc.corner, tc.fs) * tc.input);
+    }
+}
+
+// What a user hears: settings that used to blow up to 1e7 .. 1e38 stay at the
+// level of their input.
+TEST_F(Phaser, SettingsThatUsedToBlowUpStayAtTheInputLevel)
+{
+    struct Step
+    {
+        int position;
+        float plain;
+    };
+    const struct
+    {
+        const char* name;
+        int fs;
+        std::vector<Step> steps;
+        bool noise; // else a 1 kHz sine at 0.5
+    } cases[] = {
+        {"Frequency 20000 at 32 kHz", 32000, {{kFrequency, 20000.0f}}, false},
+        {"LFO at Depth 100 at 22.05 kHz", 22050, {{kRate, 2.0f}, {kDepth, 100.0f}, {kModSource, kLFO}}, false},
+        {"SELF at Depth 4 with loud noise", 44100, {{kDepth, 4.0f}, {kModSource, kSelf}}, true},
+        {"SELF reached after Depth 100, second order", 48000,
+         {{kOrder, 1.0f}, {kModSource, kLFO}, {kDepth, 100.0f}, {kModSource, kSelf}}, false},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        effect.reset(createEffect());
+        prepareAt(tc.fs);
+        set(kDryWet, 100.0f);
+        for (const Step& step : tc.steps) {
+            set(step.position, step.plain);
+        }
+        const std::vector<float> loud = noise(2 * tc.fs, 3);
+        float peak = 0.0f;
+        for (int i = 0; i < tc.fs; ++i) {
+            const float sine = static_cast<float>(0.5 * std::sin(kTwoPi * 1000.0 * i / tc.fs));
+            const float left = tc.noise ? 0.891f * loud[2 * i] : sine;
+            const float right = tc.noise ? 0.891f * loud[2 * i + 1] : sine;
+            const auto out = frame(left, right);
+            peak = std::max({peak, std::fabs(out[0]), std::fabs(out[1])});
+        }
+        EXPECT_LT(peak, 2.0f);
+    }
 }
 
 TEST_F(Phaser, OutOfRangeRateFromAHostStaysInsideTheTables)

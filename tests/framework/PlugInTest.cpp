@@ -36,7 +36,7 @@ public:
         controls.get(1)->floatVariable = &floatValue;
         addControl(kIds[2], CControlDesc::kDouble, 0.01f, 10.0f, "Double");
         controls.get(2)->doubleVariable = &doubleValue;
-        addControl(kIds[3], CControlDesc::kUInt, 0.0f, 3.0f, "UInt");
+        addControl(kIds[3], CControlDesc::kUInt, 0.0f, 3.0f, "UInt", "a,b,c,d");
         controls.get(3)->uintVariable = &uintValue;
         addControl(kIds[4], CControlDesc::kNone, 0.0f, 1.0f, "None");
         return true;
@@ -48,7 +48,8 @@ public:
         return true;
     }
 
-    void addControl(int id, int32_t kind, float minValue, float maxValue, const char* label)
+    void addControl(int id, int32_t kind, float minValue, float maxValue, const char* label,
+                    const char* enumList = "")
     {
         CControlDesc record;
         record.controlType = CControlDesc::kOrdinary;
@@ -57,6 +58,7 @@ public:
         record.minValue = minValue;
         record.maxValue = maxValue;
         record.label = label;
+        record.enumList = enumList;
         controls.append(record);
     }
 
@@ -138,15 +140,21 @@ const StoreCase kStoreCases[] = {
     // 3.00699997, where the same formula in double gives 3.007 to 16 digits.
     {"DoubleStoresTheFloatPlainWidened", 2, 0.01f, 10.0f, 0.3f,
      static_cast<double>((10.0f - 0.01f) * 0.3f + 0.01f)},
-    {"UIntTruncatesBelowTop", 3, 0.0f, 3.0f, 0.99f, 2.0},
+    // A list takes the item its host parameter shows for the value: item
+    // floor(value x 4) of "a,b,c,d", at most the last. Truncating 3 x value
+    // instead would play c at 0.99 and b at 0.6.
+    {"UIntItemNearTheTop", 3, 0.0f, 3.0f, 0.99f, 3.0},
+    {"UIntItemBetweenPositions", 3, 0.0f, 3.0f, 0.6f, 2.0},
+    {"UIntItemJustBelowAQuarter", 3, 0.0f, 3.0f, 0.2499f, 0.0},
+    // Exact list positions k / 3, as hosts store them, keep item k.
+    {"UIntPositionOneThird", 3, 0.0f, 3.0f, 1.0f / 3.0f, 1.0},
+    {"UIntPositionTwoThirds", 3, 0.0f, 3.0f, 2.0f / 3.0f, 2.0},
     {"UIntTop", 3, 0.0f, 3.0f, 1.0f, 3.0},
-    {"UIntSmallNegativeTruncatesToZero", 3, 0.0f, 1.0f, -0.5f, 0.0},
+    {"UIntSmallNegativeIsTheFirstItem", 3, 0.0f, 3.0f, -0.1f, 0.0},
     {"UIntNaNStoresTruncatedMinimum", 3, 2.5f, 9.0f, kNaN, 2.0},
-    {"UIntAboveRangeSaturates", 3, 0.0f, 1.0f, 1e30f, UINT32_MAX},
-    {"UIntBelowRangeSaturatesToZero", 3, 0.0f, 1.0f, -1e30f, 0.0},
-    {"UIntMinusOneSaturatesToZero", 3, 0.0f, 1.0f, -1.0f, 0.0},
-    {"UIntTwoToThe32Saturates", 3, 0.0f, 1.0f, 4294967296.0f, UINT32_MAX},
-    {"UIntLargestFloatBelowTwoToThe32", 3, 0.0f, 1.0f, 4294967040.0f, 4294967040.0},
+    {"UIntFarAboveIsTheLastItem", 3, 0.0f, 3.0f, 1e30f, 3.0},
+    {"UIntInfinityIsTheLastItem", 3, 0.0f, 3.0f, kInf, 3.0},
+    {"UIntFarBelowIsTheFirstItem", 3, 0.0f, 3.0f, -1e30f, 0.0},
 };
 
 class SetControlNormalizedTest : public ::testing::TestWithParam<StoreCase>

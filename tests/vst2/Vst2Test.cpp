@@ -51,6 +51,9 @@ constexpr int kModSource = 7;
 constexpr int kBypass = 11;
 constexpr int kMidiVolume = 13;
 
+// The bypass opcode as hosts send it; fst names it only by a placeholder.
+constexpr int kHostSetBypass = 44;
+
 // Normalised values as a VST2 host sends them: floats.
 struct Setting
 {
@@ -630,13 +633,24 @@ TEST(Vst2Processing, BypassPassesTheInputExactly)
     apply(effect, kSweep);
     const Signal input = noise(kBlockSize, 5);
 
-    effect.dispatch(effSetBypass, 0, 1);
+    EXPECT_EQ(effect.dispatch(effCanDo, 0, 0, const_cast<char*>("bypass")), 1);
+    EXPECT_EQ(effect.dispatch(kHostSetBypass, 0, 1), 1);
     EXPECT_EQ(effect.getParameter(kBypass), 1.0f);
     EXPECT_TRUE(sameSignal(render(effect, input, {kBlockSize}), input));
 
-    effect.dispatch(effSetBypass, 0, 0);
+    EXPECT_EQ(effect.dispatch(kHostSetBypass, 0, 0), 1);
     EXPECT_EQ(effect.getParameter(kBypass), 0.0f);
     EXPECT_FALSE(sameSignal(render(effect, input, {kBlockSize}), input));
+}
+
+TEST(Vst2Processing, PlaceholderNumberOfTheBypassOpcodeIsNotAnswered)
+{
+    Module module(Vst2Host::lumenfoldModulePath());
+    Effect effect(module);
+    ASSERT_NE(effect.record(), nullptr);
+    EXPECT_NE(static_cast<int>(effSetBypass), kHostSetBypass);
+    EXPECT_EQ(effect.dispatch(effSetBypass, 0, 1), 0);
+    EXPECT_EQ(effect.getParameter(kBypass), 0.0f);
 }
 
 // ---------------------------------------------------------------------------
@@ -911,7 +925,7 @@ TEST(Vst2Chunk, RoundTripBetweenTwoInstances)
                    {kDepth, 0.25f},
                    {kDryWet, 0.75f},
                    {kOrder, 1.0f},
-                   {kModSource, 1.0f},
+                   {kModSource, 0.5f},
                    {kBypass, 1.0f}});
     render(source, noise(64, 10), {64});
     const ByteList saved = source.chunk();
@@ -986,7 +1000,7 @@ TEST(Vst2Chunk, ValueSetBeforeSavingIsInTheChunk)
              state.order = 1;
              return state;
          }()},
-        {"SetBypass", [](Effect& effect) { effect.dispatch(effSetBypass, 0, 1); },
+        {"SetBypass", [](Effect& effect) { effect.dispatch(kHostSetBypass, 0, 1); },
          [] {
              PhaserState state;
              state.bypass = 1;

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "dsp/Pi.h"
+
 AudioData makeDemoSignal(int sampleRate, double seconds)
 {
-    constexpr double kTwoPi = 6.283185307179586;
     // A major chord around A3, each note with eight harmonics falling as 1/k.
     const double notes[] = {110.0, 220.0, 277.18, 329.63, 440.0};
     AudioData audio;

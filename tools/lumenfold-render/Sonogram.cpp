@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dsp/Pi.h"
+
 namespace {
 
 constexpr int kWidth = 1280;
@@ -19,7 +21,6 @@ constexpr int kFftSize = 4096;
 constexpr double kFloorDb = -100.0;
 constexpr double kCeilingDb = 0.0;
 constexpr double kLowestHz = 20.0;
-constexpr double kPi = 3.141592653589793;
 
 struct Colour
 {
