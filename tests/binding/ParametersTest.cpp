@@ -287,6 +287,9 @@ const TextRow kTexts[] = {
     // Meters read 20 log10(value) dB, three decimals.
     {"LevelFull", "Effect", 5, 1.0, "0.000"},
     {"LevelHalf", "Effect", 5, 0.5, "-6.021"},
+    // Above full scale too, unclamped, as the meter reports it.
+    {"LevelTwiceFullScale", "Effect", 5, 2.0, "6.021"},
+    {"LevelTenTimesFullScale", "Effect", 5, 10.0, "20.000"},
     {"LevelJustAboveFloor", "Effect", 5, 0.00011, "-79.172"},
     {"LevelAtFloor", "Effect", 5, 0.0001, kMinusInfinity},
     {"LevelSilent", "Effect", 5, 0.0, kMinusInfinity},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
@@ -18,6 +19,7 @@
 #include "ModuleHost.h"
 #include "TestEffectLog.h"
 #include "pluginterfaces/vst/vstspeaker.h"
+#include "public.sdk/source/common/memorystream.h"
 
 namespace {
 
@@ -34,8 +36,11 @@ constexpr ParamID kMeter = 5;
 constexpr ParamID kBypass = 2056;
 
 // Lumenfold parameters.
+constexpr ParamID kWaveform = 1;
 constexpr ParamID kFrequency = 2;
+constexpr ParamID kDepth = 4;
 constexpr ParamID kDryWet = 5;
+constexpr ParamID kOrder = 6;
 constexpr ParamID kModSource = 7;
 
 constexpr float kUntouched = -123.0f;
@@ -648,6 +653,86 @@ TEST(ProcessingLumenfold, FullyWetImpulseGivesTheAllPassResponse)
     const float cc = c * c;
     EXPECT_EQ(block->buffers.out[0][0], c);
     EXPECT_EQ(block->buffers.out[1][0], 1.0f - cc);
+}
+
+// A 32-bit value of Lumenfold's state, read at its byte offset: Waveform at
+// 12, Depth at 24, ORDER at 32, Mod Source at 36.
+uint32_t storedBits(IComponent* component, std::size_t offset)
+{
+    MemoryStream stream;
+    EXPECT_EQ(component->getState(&stream), kResultOk);
+    uint32_t bits = 0;
+    if (stream.getData() && static_cast<std::size_t>(stream.getSize()) >= offset + 4) {
+        std::memcpy(&bits, stream.getData() + offset, 4); // little-endian, as this machine
+    }
+    return bits;
+}
+
+float storedFloat(IComponent* component, std::size_t offset)
+{
+    const uint32_t bits = storedBits(component, offset);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+// What a host shows for a list parameter is what plays, between list
+// positions too: generic sliders and smoothed automation send such values.
+TEST(ProcessingLumenfold, ListParametersPlayTheItemTheHostShows)
+{
+    const struct
+    {
+        ParamID id;
+        std::size_t offset;
+        std::vector<std::string> items;
+    } lists[] = {
+        {kWaveform, 12, {"sine", "saw", "tri", "square"}},
+        {kOrder, 32, {"FIRST", "SECOND"}},
+        {kModSource, 36, {"NONE", "LFO", "SELF"}},
+    };
+    Plugin plugin(lumenfoldModulePath());
+    start(plugin);
+    auto block = std::make_unique<Block>(2);
+    for (const auto& list : lists) {
+        for (int step = 0; step <= 40; ++step) {
+            const ParamValue value = step / 40.0;
+            block->changes.clear();
+            block->changes.add(list.id, value);
+            ASSERT_EQ(block->run(plugin.processor(), 16), kResultOk);
+
+            const uint32_t item = storedBits(plugin.instance.component, list.offset);
+            ASSERT_LT(item, list.items.size());
+            EXPECT_EQ(plugin.instance.text(list.id, value), list.items[item])
+                << "parameter " << list.id << " at " << value;
+        }
+    }
+}
+
+// Within one block the queues may come in any order; SELF never runs past
+// Depth 4 in first order or 0.4 in second.
+TEST(ProcessingLumenfold, SelfDepthLimitHoldsWhateverTheQueueOrder)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<ParamID, ParamValue>> queues;
+        float depth;
+    } cases[] = {
+        {"DepthBeforeSource", {{kDepth, 1.0}, {kModSource, 1.0}}, 4.0f},
+        {"SourceBeforeDepth", {{kModSource, 1.0}, {kDepth, 1.0}}, 4.0f},
+        {"SecondOrderLast", {{kDepth, 1.0}, {kModSource, 1.0}, {kOrder, 1.0}}, 0.4f},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Plugin plugin(lumenfoldModulePath());
+        start(plugin);
+        auto block = std::make_unique<Block>(2);
+        for (const auto& queue : row.queues) {
+            block->changes.add(queue.first, queue.second);
+        }
+        ASSERT_EQ(block->run(plugin.processor(), 64), kResultOk);
+        EXPECT_EQ(storedFloat(plugin.instance.component, 24), row.depth);
+    }
 }
 
 TEST(ProcessingLumenfold, AnyBlockSizeWithAutomationGivesFiniteOutput)

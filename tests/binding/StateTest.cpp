@@ -3,6 +3,8 @@
 // controller catching up with a stored state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -12,6 +14,7 @@
 
 #include "HostProcessData.h"
 #include "ModuleHost.h"
+#include "TestEffectLog.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 #include "public.sdk/source/common/memorystream.h"
 
@@ -140,6 +143,23 @@ void automate(Plugin& plugin, const std::vector<std::pair<ParamID, ParamValue>>&
     buffers.attach(data, 32);
     data.inputParameterChanges = &changes->list;
     ASSERT_EQ(plugin.instance.processor->process(data), kResultOk);
+}
+
+// One block of `frames` of a fixed signal (or silence), its left and right
+// outputs after it.
+std::vector<float> render(Plugin& plugin, int32 frames, bool silent = false)
+{
+    AudioBuffers buffers(2, frames);
+    for (int32 i = 0; i < frames && !silent; ++i) {
+        buffers.in[0][i] = static_cast<float>(std::sin(0.05 * i)) * 0.5f;
+        buffers.in[1][i] = static_cast<float>(std::cos(0.031 * i)) * 0.5f;
+    }
+    ProcessData data;
+    buffers.attach(data, frames);
+    EXPECT_EQ(plugin.instance.processor->process(data), kResultOk);
+    std::vector<float> out = buffers.out[0];
+    out.insert(out.end(), buffers.out[1].begin(), buffers.out[1].end());
+    return out;
 }
 
 ByteList withLength(ByteList bytes, std::size_t length)
@@ -392,6 +412,70 @@ TEST(StateController, ShowsWhatTheComponentHoldsWhateverTheStream)
         }
         EXPECT_EQ(controller->getParamNormalized(kBypass), now.bypass ? 1.0 : 0.0);
     }
+}
+
+// A state restored while the plug-in plays takes effect completely at the next
+// block: the instance sounds exactly like one that had the state before it
+// was activated (where set-up computes everything from the variables). It
+// plays silence first, so the section's history is silence in both.
+TEST(StateRestore, RestoredWhilePlayingSoundsAsRestoredBeforeStart)
+{
+    const struct
+    {
+        const char* name;
+        LumenfoldValues values;
+    } cases[] = {
+        // Rate, Waveform, Frequency, Resonance, Depth, Dry/Wet, ORDER, source.
+        {"SecondOrderAt5000WithoutASource", {0.01f, 0, 5000.0f, 50.0f, 0.0f, 100.0f, 1, 0}},
+        {"SawLFOAt5Hz", {5.0f, 1, 1.0f, 20.0f, 80.0f, 100.0f, 1, 1}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Plugin playing(lumenfoldModulePath());
+        start(playing);
+        render(playing, 256, true);
+        ASSERT_EQ(load(playing.instance.component, lumenfoldState(row.values, 0)), kResultOk);
+
+        Plugin fresh(lumenfoldModulePath());
+        ASSERT_EQ(fresh.instance.initialize(), kResultOk);
+        ASSERT_EQ(load(fresh.instance.component, lumenfoldState(row.values, 0)), kResultOk);
+        ASSERT_EQ(fresh.instance.setArrangement(SpeakerArr::kStereo, SpeakerArr::kStereo), kResultTrue);
+        ASSERT_EQ(fresh.instance.setup(44100.0), kResultOk);
+        ASSERT_EQ(fresh.instance.activate(), kResultOk);
+
+        for (int block = 0; block < 4; ++block) {
+            ASSERT_EQ(render(playing, 512), render(fresh, 512)) << "block " << block;
+        }
+    }
+}
+
+TEST(StateRestore, NextBlockNotifiesEveryControlInListOrderOnce)
+{
+    Plugin plugin(testEffectModulePath("Effect"));
+    start(plugin);
+    auto logOf = reinterpret_cast<TestEffectLogFunction>(plugin.module.symbol("lumenfoldTestEffectLog"));
+    TestEffectLog& log = *logOf();
+    const ByteList state = saved(plugin.instance.component);
+    ASSERT_EQ(load(plugin.instance.component, state), kResultOk);
+    log.count = 0;
+
+    render(plugin, 32);
+    render(plugin, 32);
+
+    // Control ids 10 to 19 in list order, before the first frame; the second
+    // block has nothing to catch up with.
+    std::vector<int> kinds;
+    std::vector<int> changed;
+    for (int i = 0; i < log.count; ++i) {
+        kinds.push_back(log.calls[i].kind);
+        if (log.calls[i].kind == TestEffectCall::kControlChanged) {
+            changed.push_back(log.calls[i].a);
+        }
+    }
+    EXPECT_EQ(changed, (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    ASSERT_GE(kinds.size(), 11u);
+    EXPECT_EQ(kinds[10], TestEffectCall::kProcessFrame);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), TestEffectCall::kControlChanged), 10);
 }
 
 TEST(StateRestore, NullStreamIsAnInvalidArgument)

@@ -1042,6 +1042,35 @@ TEST(Vst2Chunk, ChunkLoadedAfterASetPrevails)
     EXPECT_FALSE(sameSignal(output, input)); // Dry/Wet 0 would pass the input
 }
 
+// A chunk loaded while playing takes effect completely at the next block: the
+// effect sounds as one that had the chunk before it was switched on.
+TEST(Vst2Chunk, ChunkLoadedWhilePlayingSoundsAsLoadedBeforeResume)
+{
+    PhaserState loaded; // second order at 5000 Hz, no source, fully wet
+    loaded.frequency = 5000.0f;
+    loaded.resonance = 50.0f;
+    loaded.dryWet = 100.0f;
+    loaded.order = 1;
+    Module module(Vst2Host::lumenfoldModulePath());
+    Effect playing(module);
+    Effect fresh(module);
+    ASSERT_NE(playing.record(), nullptr);
+    ASSERT_NE(fresh.record(), nullptr);
+    playing.start(kSampleRate, kBlockSize);
+    // Silence first, so the section's history is silence in both.
+    Signal silence;
+    silence[0].assign(kBlockSize, 0.0f);
+    silence[1].assign(kBlockSize, 0.0f);
+    render(playing, silence, {kBlockSize});
+    ASSERT_EQ(playing.setChunk(loaded.bytes()), 1);
+    ASSERT_EQ(fresh.setChunk(loaded.bytes()), 1);
+    fresh.start(kSampleRate, kBlockSize);
+
+    const Signal input = noise(4 * kBlockSize, 15);
+    EXPECT_TRUE(sameSignal(render(playing, input, {kBlockSize, kBlockSize, kBlockSize, kBlockSize}),
+                           render(fresh, input, {kBlockSize, kBlockSize, kBlockSize, kBlockSize})));
+}
+
 // ---------------------------------------------------------------------------
 // Threads
 
