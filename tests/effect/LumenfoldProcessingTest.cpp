@@ -567,7 +567,7 @@ TEST_F(Phaser, SettingsThatUsedToBlowUpStayAtTheInputLevel)
         const char* name;
         int fs;
         std::vector<Step> steps;
-        bool noise; // else a 1 kHz sine at 0.5
+        bool noise; // else a 440 Hz sine at 0.5
     } cases[] = {
         {"Frequency 20000 at 32 kHz", 32000, {{kFrequency, 20000.0f}}, false},
         {"LFO at Depth 100 at 22.05 kHz", 22050, {{kRate, 2.0f}, {kDepth, 100.0f}, {kModSource, kLFO}}, false},
@@ -586,7 +586,7 @@ TEST_F(Phaser, SettingsThatUsedToBlowUpStayAtTheInputLevel)
         const std::vector<float> loud = noise(2 * tc.fs, 3);
         float peak = 0.0f;
         for (int i = 0; i < tc.fs; ++i) {
-            const float sine = static_cast<float>(0.5 * std::sin(kTwoPi * 1000.0 * i / tc.fs));
+            const float sine = static_cast<float>(0.5 * std::sin(kTwoPi * 440.0 * i / tc.fs));
             const float left = tc.noise ? 0.891f * loud[2 * i] : sine;
             const float right = tc.noise ? 0.891f * loud[2 * i + 1] : sine;
             const auto out = frame(left, right);
