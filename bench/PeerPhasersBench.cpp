@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "Vst3Module.h"
-#include "dsp/Pi.h"
 #include "Vst3ProcessData.h"
+#include "dsp/Pi.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 namespace {

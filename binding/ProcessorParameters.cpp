@@ -1,5 +1,6 @@
 // Processor: publication of the effect's controls and the extra parameters as
 // host parameters, and the text and value queries hosts make of them.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -187,8 +188,7 @@ tresult PLUGIN_API Processor::getParamStringByValue(ParamID tag, ParamValue valu
     // A meter reads in decibels whatever its level, above full scale too;
     // every other text is defined on 0..1 only.
     const bool meter = dynamic_cast<const PeakParameter*>(getParameterObject(tag)) != nullptr;
-    const ParamValue value =
-        meter ? valueNormalized : valueNormalized < 0.0 ? 0.0 : valueNormalized > 1.0 ? 1.0 : valueNormalized;
+    const ParamValue value = meter ? valueNormalized : std::clamp(valueNormalized, 0.0, 1.0);
     try {
         return SingleComponentEffect::getParamStringByValue(tag, value, string);
     } catch (...) {

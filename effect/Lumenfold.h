@@ -108,6 +108,7 @@ private:
         const double fs = static_cast<float>(sampleRate);
         const double k = std::tan(kPi * m_fQ / fs);
         const float c = static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
+        // The angle is rounded to float, its cosine taken in double.
         const double w = static_cast<float>(kTwoPi * fc / fs);
         const float d = static_cast<float>(std::cos(w));
         const float b = -(1.0f - c) * d;

@@ -1,6 +1,5 @@
 #include "PlugIn.h"
 
-
 namespace {
 
 void fillJoystickRecord(CControlDesc& record, const char* label, int32_t controller)

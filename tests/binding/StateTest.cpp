@@ -407,7 +407,8 @@ TEST(StateController, ShowsWhatTheComponentHoldsWhateverTheStream)
         const ComponentHolds now = holds(plugin.instance.component);
         ASSERT_EQ(now.plain.size(), 8u);
         for (ParamID id = 0; id < 8; ++id) {
-            EXPECT_EQ(controller->getParamNormalized(id), controller->plainParamToNormalized(id, now.plain[id]))
+            EXPECT_EQ(controller->getParamNormalized(id),
+                      controller->plainParamToNormalized(id, now.plain[id]))
                 << "parameter " << id;
         }
         EXPECT_EQ(controller->getParamNormalized(kBypass), now.bypass ? 1.0 : 0.0);

@@ -570,10 +570,15 @@ TEST_F(Phaser, SettingsThatUsedToBlowUpStayAtTheInputLevel)
         bool noise; // else a 440 Hz sine at 0.5
     } cases[] = {
         {"Frequency 20000 at 32 kHz", 32000, {{kFrequency, 20000.0f}}, false},
-        {"LFO at Depth 100 at 22.05 kHz", 22050, {{kRate, 2.0f}, {kDepth, 100.0f}, {kModSource, kLFO}}, false},
+        {"LFO at Depth 100 at 22.05 kHz",
+         22050,
+         {{kRate, 2.0f}, {kDepth, 100.0f}, {kModSource, kLFO}},
+         false},
         {"SELF at Depth 4 with loud noise", 44100, {{kDepth, 4.0f}, {kModSource, kSelf}}, true},
-        {"SELF reached after Depth 100, second order", 48000,
-         {{kOrder, 1.0f}, {kModSource, kLFO}, {kDepth, 100.0f}, {kModSource, kSelf}}, false},
+        {"SELF reached after Depth 100, second order",
+         48000,
+         {{kOrder, 1.0f}, {kModSource, kLFO}, {kDepth, 100.0f}, {kModSource, kSelf}},
+         false},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
