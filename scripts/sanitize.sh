@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ "$(id -u)" -eq 0 ]; then scripts/setup.sh; else sudo scripts/setup.sh; fi
+scripts/setup.sh
 
 build=build/sanitize
 fuzz_seconds=${FUZZ_SECONDS:-60}

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need.
-# Run as root on Debian 12. Idempotent: does nothing when all are present.
-# Quiet unless something fails; then the apt log is printed.
+# Installs every Debian package the build, the tests and the benchmarks need,
+# on Debian 12. Usage: scripts/setup.sh [NAME], NAME prefixing its messages.
+# Silent and needs no root when all are present; otherwise it installs them
+# as root, through sudo when not root. Quiet unless something fails; then the
+# apt log is printed.
 set -euo pipefail
+name=${1:-setup}
 
 packages=(
   build-essential cmake pkg-config
@@ -17,18 +20,30 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+count="${#missing[@]} packages"
+if [ ${#missing[@]} -eq 1 ]; then
+  count="1 package"
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "setup: missing packages: ${missing[*]}; run this script as root (sudo $0)" >&2
+  if command -v sudo >/dev/null; then
+    echo "$name: $count missing, installing through sudo" >&2
+    exec sudo -- "$(readlink -f "$0")" "$@"
+  fi
+  echo "$name: missing packages: ${missing[*]}" >&2
+  echo "$name: run $(readlink -f "$0") as root to install them (there is no sudo here)" >&2
   exit 1
 fi
 
+echo "$name: installing $count (a minute or two)" >&2
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 export DEBIAN_FRONTEND=noninteractive
 if ! { apt-get update -q && apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
   cat "$log" >&2
-  echo "setup: installing ${missing[*]} failed" >&2
+  echo "$name: installing ${missing[*]} failed" >&2
   exit 1
 fi

@@ -1,9 +1,5 @@
 // lumenfold-render as a user runs it: a separate process on real files.
 #include <gtest/gtest.h>
-#include <sndfile.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,130 +12,14 @@
 
 #include "HostProcessData.h"
 #include "ModuleHost.h"
+#include "RenderToolHarness.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 namespace {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-
-struct ToolRun
-{
-    int status;
-    std::string output; // standard output and error together
-};
-
-ToolRun runTool(const std::string& arguments)
-{
-    const std::string command = std::string(LUMENFOLD_RENDER_PATH) + " " + arguments + " 2>&1";
-    ToolRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, n);
-    }
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-bool exists(const std::string& path)
-{
-    struct stat st
-    {
-    };
-    return stat(path.c_str(), &st) == 0;
-}
-
-std::vector<char> bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Sound
-{
-    int rate = 48000;
-    int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    std::vector<std::vector<float>> channels;
-};
-
-void writeSound(const std::string& path, const Sound& sound)
-{
-    SF_INFO info{};
-    info.samplerate = sound.rate;
-    info.channels = static_cast<int>(sound.channels.size());
-    info.format = sound.format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    const std::size_t frames = sound.channels[0].size();
-    std::vector<float> interleaved(frames * sound.channels.size());
-    for (std::size_t i = 0; i < frames; ++i) {
-        for (std::size_t c = 0; c < sound.channels.size(); ++c) {
-            interleaved[i * sound.channels.size() + c] = sound.channels[c][i];
-        }
-    }
-    sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
-    sf_close(file);
-}
-
-Sound readSound(const std::string& path)
-{
-    Sound sound;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        return sound;
-    }
-    sound.rate = info.samplerate;
-    sound.format = info.format;
-    std::vector<float> interleaved(static_cast<std::size_t>(info.frames * info.channels));
-    sf_readf_float(file, interleaved.data(), info.frames);
-    sf_close(file);
-    sound.channels.assign(info.channels, std::vector<float>(static_cast<std::size_t>(info.frames)));
-    for (sf_count_t i = 0; i < info.frames; ++i) {
-        for (int c = 0; c < info.channels; ++c) {
-            sound.channels[c][i] = interleaved[i * info.channels + c];
-        }
-    }
-    return sound;
-}
-
-// Noise that changes every sample, so any processing shows.
-Sound noiseSound(int channels, int frames, unsigned seed = 1)
-{
-    Sound sound;
-    sound.channels.assign(channels, std::vector<float>(frames));
-    unsigned state = seed * 2654435761u + 1;
-    for (auto& channel : sound.channels) {
-        for (float& s : channel) {
-            state = state * 1664525u + 1013904223u;
-            s = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
-        }
-    }
-    return sound;
-}
-
-class RenderTool : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/lumenfold-render-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-
-    std::string dir;
-};
+using namespace RenderToolHarness;
 
 TEST_F(RenderTool, UsageErrorsStopBeforeAnythingIsWritten)
 {
@@ -190,6 +70,15 @@ TEST_F(RenderTool, ListsTheParameterTable)
 {
     const ToolRun run = runTool("--list --set Waveform=saw");
     EXPECT_EQ(run.status, 0) << run.output;
+    // The list is the last thing said, and the parameters beyond the
+    // controls say what they are for.
+    EXPECT_EQ(run.output.find("frames"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("MIDI controller 7, volume"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("assignable button"), std::string::npos);
+    // Through the VST2 entry the same table.
+    const ToolRun vst2 = runTool("--vst2 --list --set Waveform=saw");
+    EXPECT_EQ(vst2.status, 0) << vst2.output;
+    EXPECT_EQ(vst2.output, run.output);
     EXPECT_NE(run.output.find("NONE, LFO, SELF"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("FIRST, SECOND"), std::string::npos);
     // Frequency's range in its own text, and Waveform's current item after --set.
@@ -251,22 +140,24 @@ TEST_F(RenderTool, DryWetZeroPassesTheInputBitForBit)
     EXPECT_EQ(readSound(path("out.wav")).channels, in.channels);
 }
 
-TEST_F(RenderTool, AutomationTakesEffectInTheBlockItFallsIn)
+TEST_F(RenderTool, AutomationTakesEffectAtItsOwnFrameWhateverTheBlock)
 {
-    const Sound in = noiseSound(2, 48000);
+    const Sound in = noiseSound(2, 60000);
     writeSound(path("in.wav"), in);
-    // Fully wet from the start, dry from 0.5 s: frame 24000 lies in the block
-    // of 512 frames that starts at 23552 (46 * 512), and a block's change holds
-    // for all of it, so frames from 23552 on are the input itself.
-    std::ofstream(path("drywet.txt")) << "# seconds value\n0 100\n\n0.5 0\n";
-    const ToolRun run =
-        runTool("--automate Dry/Wet=" + path("drywet.txt") + " " + path("in.wav") + " " + path("out.wav"));
-    ASSERT_EQ(run.status, 0) << run.output;
-    const Sound out = readSound(path("out.wav"));
-    ASSERT_EQ(out.channels.size(), 2u);
-    EXPECT_NE(out.channels[0][23551], in.channels[0][23551]);
-    for (std::size_t i = 23552; i < 48000; ++i) {
-        ASSERT_EQ(out.channels[0][i], in.channels[0][i]) << i;
+    // Fully wet from the start, dry from 1.001 s: frame 48048 at 48 kHz. With
+    // Dry/Wet 0 the output is the input itself, from that frame exactly.
+    std::ofstream(path("drywet.txt")) << "# seconds value\n0 100\n\n1.001 0\n";
+    for (int block : {512, 4096, 7}) {
+        SCOPED_TRACE(block);
+        const ToolRun run = runTool("--block " + std::to_string(block) + " --automate Dry/Wet=" +
+                                    path("drywet.txt") + " " + path("in.wav") + " " + path("out.wav"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const Sound out = readSound(path("out.wav"));
+        ASSERT_EQ(out.channels.size(), 2u);
+        EXPECT_NE(out.channels[0][48047], in.channels[0][48047]);
+        for (std::size_t i = 48048; i < 60000; ++i) {
+            ASSERT_EQ(out.channels[0][i], in.channels[0][i]) << i;
+        }
     }
 }
 

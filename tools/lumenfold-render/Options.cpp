@@ -32,8 +32,13 @@ bool parseWhole(const char* text, long low, long high, int& out)
 bool parseOptions(int argc, char** argv, Options& options, std::string& error)
 {
     std::vector<std::string> positional;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (optionsEnded) {
+            positional.push_back(arg);
+            continue;
+        }
         auto value = [&](const char* what) -> const char* {
             if (i + 1 >= argc) {
                 error = arg + " needs " + what;
@@ -41,8 +46,14 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             }
             return argv[++i];
         };
-        if (arg == "--help" || arg == "-h") {
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--quiet" || arg == "-q") {
+            options.quiet = true;
         } else if (arg == "--list") {
             options.list = true;
         } else if (arg == "--vst2") {
@@ -111,7 +122,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             positional.push_back(arg);
         }
     }
-    if (options.help) {
+    if (options.help || options.version) {
         return true;
     }
     if (!options.demoOut.empty()) {
@@ -143,6 +154,8 @@ const char* helpText()
        lumenfold-render [options] --demo OUTPUT
        lumenfold-render [options] --list
 
+INPUT may be - for standard input, OUTPUT - for standard output (WAV).
+
 Runs audio through the Lumenfold plug-in, loaded as a digital audio
 workstation loads it. WAV, AIFF, FLAC and Ogg files; mono or stereo. The
 output keeps the input's rate, channels and encoding (its extension picks
@@ -152,9 +165,10 @@ Options:
   --plugin PATH.vst3     the plug-in bundle (default: the one beside this
                          tool in the build folder, then ~/.vst3,
                          /usr/local/lib/vst3, /usr/lib/vst3)
-  --set NAME=VALUE       set a parameter by its title, with the value as the
-                         plug-in shows it; repeatable
-                           --set Rate=2.5 --set Waveform=tri
+  --set NAME=VALUE       set a parameter by its title: a list item, or a
+                         number in the parameter's unit (hertz also as k or
+                         kHz); repeatable
+                           --set Rate=2.5 --set Waveform=tri --set Frequency=2.5k
                            --set ORDER=SECOND --set "Mod Source=LFO" --set Bypass=1
   --automate NAME=FILE   send a sweep: FILE has lines "<seconds> <value>"
                            --automate Frequency=sweep.txt
@@ -173,7 +187,10 @@ Options:
                            --demo demo.wav --spectrogram demo.png
   --seconds S            length of the demo (default 6)
   --spectrogram FILE.png draw the output's spectrogram
+  --quiet                no progress lines while rendering
+  --version              the tool's version
   --help                 this text
+  --                     the end of the options: what follows are files
 
 Exit status: 0 done, 2 usage error (nothing written), 1 failure while running.
 )";

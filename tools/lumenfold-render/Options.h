@@ -12,6 +12,8 @@ struct Options
     bool list = false;
     bool vst2 = false;
     bool help = false;
+    bool version = false;
+    bool quiet = false;
     std::string stateIn;
     std::string stateOut;
     int block = 512;

@@ -3,13 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <cstring>
 
-#include "AudioFile.h"
+#include "OutputFile.h"
 #include "public.sdk/source/common/memorystream.h"
 
 using namespace Steinberg;
@@ -163,57 +167,172 @@ std::string PluginSession::describeValues(ParamID id) const
     return plugin->text(id, 0.0) + " to " + plugin->text(id, 1.0);
 }
 
-bool PluginSession::parseValue(ParamID id, const std::string& text, double& normalized,
+namespace {
+
+std::string trimmed(std::string text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// What the parameters beyond the effect's own controls are for.
+const char* purposeOf(ParamID id)
+{
+    switch (id) {
+    case 2048:
+        return "MIDI pitch bend (0.5 is no bend)";
+    case 2049:
+        return "MIDI controller 1, modulation wheel";
+    case 2050:
+        return "MIDI controller 7, volume";
+    case 2051:
+        return "MIDI controller 10, pan";
+    case 2052:
+        return "MIDI controller 11, expression";
+    case 2053:
+        return "MIDI controller 64, sustain pedal";
+    case 2054:
+        return "MIDI channel pressure";
+    case 2055:
+        return "MIDI all notes off, on any change";
+    case 2056:
+        return "bypass: 1 passes the input unchanged";
+    case 32768:
+    case 32769:
+    case 32770:
+        return "assignable button: any change presses it";
+    default:
+        return "";
+    }
+}
+
+// Kinds of file a state file is sometimes mistaken for, by their first bytes.
+struct Signature
+{
+    const char* bytes;
+    std::size_t length;
+    const char* kind;
+};
+const Signature kOtherFiles[] = {
+    {"RIFF", 4, "a WAV audio file"},  {"RIFX", 4, "a WAV audio file"}, {"RF64", 4, "a WAV audio file"},
+    {"FORM", 4, "an AIFF audio file"}, {"fLaC", 4, "a FLAC audio file"}, {"OggS", 4, "an Ogg file"},
+    {"ID3", 3, "an MP3 audio file"},   {"\x89PNG", 4, "a PNG picture"},
+};
+
+} // namespace
+
+bool PluginSession::parseValue(ParamID id, const std::string& text, double& normalized, std::string& note,
                                std::string& error) const
 {
-    if (plugin->parse(id, text, normalized)) {
-        return true;
-    }
     ParameterInfo parameter{};
     info(id, parameter);
+    const std::string title = plugin->title(id);
     const std::vector<std::string> items = listItems(parameter);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (lower(items[i]) == lower(text)) {
-            normalized = static_cast<double>(i) / parameter.stepCount;
-            return true;
+    if (!items.empty()) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (lower(items[i]) == lower(trimmed(text))) {
+                normalized = static_cast<double>(i) / parameter.stepCount;
+                return true;
+            }
         }
+        error = "\"" + text + "\" is not a value of " + title + " (one of " + describeValues(id) + ")";
+        return false;
     }
-    error = "\"" + text + "\" is not a value of " + plugin->title(id) + " (" +
-            (items.empty() ? "a number from " : "one of ") + describeValues(id) + ")";
-    return false;
+
+    // A number read whole: "2.5kHz" or "500abc" are no number of hertz.
+    const std::string units = trimmed(Vst3Host::toUtf8(parameter.units));
+    const bool hertz = lower(units) == "hz";
+    const std::string wanted = "a number from " + describeValues(id) + (units.empty() ? "" : " " + units) +
+                               (hertz ? ", or in kHz with k or kHz" : "");
+    const std::string whole = trimmed(text);
+    char* end = nullptr;
+    double value = std::strtod(whole.c_str(), &end);
+    const std::string rest = lower(trimmed(end ? end : ""));
+    const bool numberRead = end && end != whole.c_str();
+    if (!numberRead || !std::isfinite(value) ||
+        !(rest.empty() || (!units.empty() && rest == lower(units)) || (hertz && (rest == "k" || rest == "khz")))) {
+        error = "\"" + text + "\" is not a value of " + title + " (" + wanted + ")";
+        return false;
+    }
+    if (hertz && (rest == "k" || rest == "khz")) {
+        value *= 1000.0;
+    }
+    const double low = plugin->controller->normalizedParamToPlain(id, 0.0);
+    const double high = plugin->controller->normalizedParamToPlain(id, 1.0);
+    if (value < low || value > high) {
+        const double kept = value < low ? low : high;
+        note = title + " " + trimmed(text) + " is " + (value < low ? "below" : "above") + " its range; set to " +
+               plugin->text(id, value < low ? 0.0 : 1.0) + (units.empty() ? "" : " " + units);
+        value = kept;
+    }
+    normalized = plugin->controller->plainParamToNormalized(id, value);
+    return true;
 }
 
 void PluginSession::printParameterTable() const
 {
-    std::printf("%-6s %-22s %-8s %-34s %-12s %s\n", "id", "title", "units", "range or items", "default",
-                "current");
+    std::printf("%-6s %-22s %-8s %-34s %-12s %-12s %s\n", "id", "title", "units", "range or items", "default",
+                "current", "for");
     const int32 count = plugin->controller->getParameterCount();
     for (int32 i = 0; i < count; ++i) {
         ParameterInfo parameter{};
         if (plugin->controller->getParameterInfo(i, parameter) != kResultOk) {
             continue;
         }
-        std::string units = Vst3Host::toUtf8(parameter.units);
-        while (!units.empty() && units.back() == ' ') {
-            units.pop_back();
-        }
-        std::printf("%-6u %-22s %-8s %-34s %-12s %s\n", parameter.id,
+        const std::string units = trimmed(Vst3Host::toUtf8(parameter.units));
+        std::printf("%-6u %-22s %-8s %-34s %-12s %-12s %s\n", parameter.id,
                     Vst3Host::toUtf8(parameter.title).c_str(), units.c_str(),
                     describeValues(parameter.id).c_str(),
                     plugin->text(parameter.id, parameter.defaultNormalizedValue).c_str(),
-                    plugin->text(parameter.id, plugin->controller->getParamNormalized(parameter.id)).c_str());
+                    plugin->text(parameter.id, plugin->controller->getParamNormalized(parameter.id)).c_str(),
+                    purposeOf(parameter.id));
     }
 }
 
-bool PluginSession::loadState(const std::string& path, std::string& error)
+std::vector<char> PluginSession::currentState()
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream);
+    if (plugin->component->getState(stream) != kResultOk) {
+        return {};
+    }
+    return std::vector<char>(stream->getData(), stream->getData() + stream->getSize());
+}
+
+bool PluginSession::readState(const std::string& path, std::vector<char>& bytes, std::string& note,
+                              std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = path + ": cannot read the state file";
+        error = path + ": cannot read the state file (" + std::strerror(errno) + ")";
         return false;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    IPtr<MemoryStream> stream = owned(new MemoryStream(bytes.data(), static_cast<TSize>(bytes.size())));
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    for (const Signature& other : kOtherFiles) {
+        if (bytes.size() >= other.length && std::equal(other.bytes, other.bytes + other.length, bytes.begin())) {
+            error = path + ": is " + other.kind + ", not a saved plug-in state";
+            return false;
+        }
+    }
+    const std::size_t expected = currentState().size();
+    if (bytes.size() < expected) {
+        error = path + ": " + std::to_string(bytes.size()) + " bytes, too short for a plug-in state (" +
+                std::to_string(expected) + " bytes)";
+        return false;
+    }
+    if (bytes.size() > expected) {
+        note = path + ": " + std::to_string(bytes.size()) + " bytes where the plug-in's state has " +
+               std::to_string(expected) + "; read as the plug-in reads it, the rest ignored";
+    }
+    return true;
+}
+
+bool PluginSession::loadState(const std::vector<char>& bytes, const std::string& path, std::string& error)
+{
+    std::vector<char> copy(bytes);
+    IPtr<MemoryStream> stream = owned(new MemoryStream(copy.data(), static_cast<TSize>(copy.size())));
     // A refused state stops the run before anything is written.
     if (plugin->component->setState(stream) != kResultOk) {
         error = path + ": not a Lumenfold state, or damaged (" + std::to_string(bytes.size()) + " bytes)";
@@ -226,11 +345,10 @@ bool PluginSession::loadState(const std::string& path, std::string& error)
 
 bool PluginSession::saveState(const std::string& path, std::string& error)
 {
-    IPtr<MemoryStream> stream = owned(new MemoryStream);
-    if (plugin->component->getState(stream) != kResultOk) {
+    const std::vector<char> bytes = currentState();
+    if (bytes.empty()) {
         error = path + ": the plug-in did not give its state";
         return false;
     }
-    std::vector<char> bytes(stream->getData(), stream->getData() + stream->getSize());
     return writeBytesAtomically(path, bytes, error);
 }

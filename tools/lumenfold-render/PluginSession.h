@@ -21,15 +21,21 @@ public:
 
     // The id of the parameter titled `title`; false with the valid titles.
     bool findParameter(const std::string& title, Steinberg::Vst::ParamID& id, std::string& error) const;
-    // The normalised value of `text` for that parameter, as the plug-in parses
-    // it; false with the parameter's items or range.
-    bool parseValue(Steinberg::Vst::ParamID id, const std::string& text, double& normalized,
+    // The normalised value of `text` for that parameter: an item of a list,
+    // or a whole number with the parameter's own unit (and k or kHz for
+    // hertz). False with the parameter's items or range; `note` says when a
+    // number was brought into the range.
+    bool parseValue(Steinberg::Vst::ParamID id, const std::string& text, double& normalized, std::string& note,
                     std::string& error) const;
 
     void printParameterTable() const;
 
-    bool loadState(const std::string& path, std::string& error);
+    // A state file's bytes, refused when they cannot be the plug-in's state
+    // (too short, or another kind of file); `note` says when it is longer.
+    bool readState(const std::string& path, std::vector<char>& bytes, std::string& note, std::string& error);
+    bool loadState(const std::vector<char>& bytes, const std::string& path, std::string& error);
     bool saveState(const std::string& path, std::string& error);
+    std::vector<char> currentState();
 
 private:
     std::string describeValues(Steinberg::Vst::ParamID id) const;

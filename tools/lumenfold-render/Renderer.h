@@ -3,8 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "AudioFile.h"
-#include "Vst3Module.h"
+#include "AudioSource.h"
+#include "Progress.h"
+#include "pluginterfaces/vst/vsttypes.h"
 
 // A parameter change at a frame of the whole run.
 struct TimedChange
@@ -14,12 +15,23 @@ struct TimedChange
     double normalized;
 };
 
-// Runs `input` through the plug-in in blocks of `blockFrames`, sending each
-// change in the block it falls in at its offset. `progress` gets the frames
-// done so far after every block.
-AudioData renderThrough(Vst3Host::Instance& plugin, const AudioData& input, int blockFrames,
-                        const std::vector<TimedChange>& changes, const std::function<void(long)>& progress);
+// The plug-in as the render loop drives it, through its VST3 or VST2 interface.
+class BlockRenderer
+{
+public:
+    virtual ~BlockRenderer() = default;
+    // One buffer per channel of the source, as long as the longest block.
+    virtual float* const* inputs() = 0;
+    virtual const float* const* outputs() const = 0;
+    // Takes effect at the start of the next block.
+    virtual void change(const TimedChange& change) = 0;
+    virtual void process(int frames) = 0;
+};
 
-// Sends changes at once through a block without samples, as hosts do to set
-// parameters before playing.
-void applyChangesNow(Vst3Host::Instance& plugin, const std::vector<TimedChange>& changes);
+// Reads the source block by block through the renderer and hands each block's
+// output to `deliver` (false stops the run). A change takes effect at its own
+// frame: a block is split there, whatever the block size. Returns the frames
+// rendered, or -1 when `deliver` failed.
+long renderStream(AudioSource& source, BlockRenderer& renderer, const std::vector<TimedChange>& changes,
+                  int blockFrames, Progress& progress,
+                  const std::function<bool(const float* const* channels, long frames)>& deliver);

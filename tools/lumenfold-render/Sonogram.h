@@ -1,9 +1,25 @@
 #pragma once
 
+#include <memory>
 #include <string>
-#include <vector>
 
-// Draws a spectrogram of a signal into a PNG: time across, log frequency up,
-// a dB colour scale with its legend, axis labels and a title line.
-bool writeSpectrogramPng(const std::string& path, const std::vector<float>& signal, int sampleRate,
-                         const std::string& title, std::string& error);
+// A spectrogram of a signal's mono mix, built as the audio passes: time
+// across, log frequency up, a dB colour scale with its legend and a title.
+// Memory stays bounded whatever the length.
+class Spectrogram
+{
+public:
+    explicit Spectrogram(int sampleRate);
+    ~Spectrogram();
+    Spectrogram(const Spectrogram&) = delete;
+    Spectrogram& operator=(const Spectrogram&) = delete;
+
+    // Adds `frames` frames of `channelCount` non-interleaved channels (1 or 2); the mix is their mean.
+    void add(const float* const* channels, int channelCount, long frames);
+    // Draws what was added into a PNG; false with a message naming the file.
+    bool writePng(const std::string& path, const std::string& title, std::string& error) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};

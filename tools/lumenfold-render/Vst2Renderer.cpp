@@ -11,67 +11,79 @@ VstIntPtr hostCallback(AEffect*, int opcode, int, VstIntPtr, void*, float)
     return opcode == audioMasterVersion ? kVstVersion : 0;
 }
 
+VstIntPtr dispatch(AEffect* effect, int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                   float opt = 0.0f)
+{
+    return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+}
+
 } // namespace
 
-bool renderThroughVst2(void* entry, const AudioData& input, int blockFrames, const std::vector<char>& stateIn,
-                       const std::vector<Vst2Change>& changes, AudioData& output, std::vector<char>& stateOut,
-                       const std::function<void(long)>& progress, std::string& error)
+Vst2Renderer::Vst2Renderer(void* entry, const std::vector<Steinberg::Vst::ParamID>& indexes, int,
+                           int sampleRate, int blockFrames, const std::vector<char>& state)
+    : ids(indexes)
 {
-    using Main = AEffect* (*)(audioMasterCallback);
-    AEffect* effect = entry ? reinterpret_cast<Main>(entry)(hostCallback) : nullptr;
-    if (!effect || effect->magic != kEffectMagic) {
-        error = "the module's VST2 entry gave no effect";
-        return false;
+    for (auto& buffer : buffers) {
+        buffer.assign(static_cast<std::size_t>(blockFrames), 0.0f);
     }
-    auto dispatch = [effect](int opcode, int index, VstIntPtr value, void* ptr, float opt) {
-        return effect->dispatcher(effect, opcode, index, value, ptr, opt);
-    };
-    dispatch(effOpen, 0, 0, nullptr, 0.0f);
-    if (!stateIn.empty() && dispatch(effSetChunk, 0, static_cast<VstIntPtr>(stateIn.size()),
-                                     const_cast<char*>(stateIn.data()), 0.0f) != 1) {
-        dispatch(effClose, 0, 0, nullptr, 0.0f);
-        error = "the VST2 entry refused the state";
-        return false;
-    }
-    dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(input.sampleRate));
-    dispatch(effSetBlockSize, 0, blockFrames, nullptr, 0.0f);
-    dispatch(effMainsChanged, 0, 1, nullptr, 0.0f);
+    inputPointers[0] = buffers[0].data();
+    inputPointers[1] = buffers[1].data();
+    outputPointers[0] = buffers[2].data();
+    outputPointers[1] = buffers[3].data();
 
-    // VST2 is always two in, two out; a mono file runs on the left with a
-    // silent right, as the mono bus does.
-    const long frames = input.frames();
-    output.sampleRate = input.sampleRate;
-    output.channels = input.channels;
-    output.format = input.format;
-    output.samples.assign(input.channels, std::vector<float>(static_cast<std::size_t>(frames)));
-    std::vector<float> in[2] = {std::vector<float>(blockFrames), std::vector<float>(blockFrames)};
-    std::vector<float> out[2] = {std::vector<float>(blockFrames), std::vector<float>(blockFrames)};
-    std::size_t next = 0;
-    for (long start = 0; start < frames; start += blockFrames) {
-        const int length = static_cast<int>(std::min<long>(blockFrames, frames - start));
-        for (int c = 0; c < 2; ++c) {
-            const auto& source = input.samples[std::min(c, input.channels - 1)];
-            for (int i = 0; i < length; ++i) {
-                in[c][i] = c < input.channels ? source[static_cast<std::size_t>(start + i)] : 0.0f;
-            }
-        }
-        for (; next < changes.size() && changes[next].frame < start + length; ++next) {
-            effect->setParameter(effect, changes[next].index, changes[next].normalized);
-        }
-        float* inputs[2] = {in[0].data(), in[1].data()};
-        float* outputs[2] = {out[0].data(), out[1].data()};
-        effect->processReplacing(effect, inputs, outputs, length);
-        for (int c = 0; c < input.channels; ++c) {
-            std::copy_n(out[c].begin(), length, output.samples[c].begin() + start);
-        }
-        progress(start + length);
+    using Main = AEffect* (*)(audioMasterCallback);
+    effect = entry ? reinterpret_cast<Main>(entry)(hostCallback) : nullptr;
+    if (!effect || effect->magic != kEffectMagic) {
+        effect = nullptr;
+        failure = "the module's VST2 entry gave no effect";
+        return;
     }
-    dispatch(effMainsChanged, 0, 0, nullptr, 0.0f);
+    dispatch(effect, effOpen);
+    if (!state.empty() &&
+        dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(state.size()), const_cast<char*>(state.data())) != 1) {
+        dispatch(effect, effClose);
+        effect = nullptr;
+        failure = "the VST2 entry refused the state";
+        return;
+    }
+    dispatch(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
+    dispatch(effect, effSetBlockSize, 0, blockFrames);
+    dispatch(effect, effMainsChanged, 0, 1);
+    active = true;
+}
+
+Vst2Renderer::~Vst2Renderer()
+{
+    if (effect) {
+        if (active) {
+            dispatch(effect, effMainsChanged, 0, 0);
+        }
+        dispatch(effect, effClose);
+    }
+}
+
+void Vst2Renderer::change(const TimedChange& change)
+{
+    const auto index = std::find(ids.begin(), ids.end(), change.id) - ids.begin();
+    effect->setParameter(effect, static_cast<int>(index), static_cast<float>(change.normalized));
+}
+
+void Vst2Renderer::process(int frames)
+{
+    float* outputs[2] = {outputPointers[0], outputPointers[1]};
+    effect->processReplacing(effect, inputPointers, outputs, frames);
+}
+
+std::vector<char> Vst2Renderer::finish()
+{
+    if (active) {
+        dispatch(effect, effMainsChanged, 0, 0);
+        active = false;
+    }
     void* chunk = nullptr;
-    const VstIntPtr size = dispatch(effGetChunk, 0, 0, &chunk, 0.0f);
-    if (chunk && size > 0) {
-        stateOut.assign(static_cast<const char*>(chunk), static_cast<const char*>(chunk) + size);
+    const VstIntPtr size = dispatch(effect, effGetChunk, 0, 0, &chunk);
+    if (!chunk || size <= 0) {
+        return {};
     }
-    dispatch(effClose, 0, 0, nullptr, 0.0f);
-    return true;
+    return std::vector<char>(static_cast<const char*>(chunk), static_cast<const char*>(chunk) + size);
 }

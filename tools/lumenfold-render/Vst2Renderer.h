@@ -1,21 +1,42 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "AudioFile.h"
+#include "Renderer.h"
 
-// The same run through the module's VST2 entry, as a VST2 host makes it:
-// parameters by index in normalised values, chunks for the state.
-struct Vst2Change
+// The VST2 effect record, as fst names it.
+struct _fstEffect;
+
+// The plug-in through the module's VST2 entry, as a VST2 host plays it:
+// parameters by index in normalised values (as floats), chunks for the state.
+// VST2 is two in, two out: a mono source plays on the left with a silent right.
+class Vst2Renderer : public BlockRenderer
 {
-    long frame;
-    int index;
-    float normalized;
-};
+public:
+    // `entry` is the module's VSTPluginMain; `indexes` maps parameter ids to
+    // VST2 indexes. Check opened() and error() afterwards.
+    Vst2Renderer(void* entry, const std::vector<Steinberg::Vst::ParamID>& indexes, int channels,
+                 int sampleRate, int blockFrames, const std::vector<char>& state);
+    ~Vst2Renderer() override;
 
-// `entry` is the module's VSTPluginMain. False with a message on failure.
-bool renderThroughVst2(void* entry, const AudioData& input, int blockFrames, const std::vector<char>& stateIn,
-                       const std::vector<Vst2Change>& changes, AudioData& output, std::vector<char>& stateOut,
-                       const std::function<void(long)>& progress, std::string& error);
+    bool opened() const { return effect != nullptr; }
+    const std::string& error() const { return failure; }
+
+    float* const* inputs() override { return inputPointers; }
+    const float* const* outputs() const override { return outputPointers; }
+    void change(const TimedChange& change) override;
+    void process(int frames) override;
+
+    // Switches processing off and returns the state as a chunk.
+    std::vector<char> finish();
+
+private:
+    _fstEffect* effect = nullptr;
+    std::vector<Steinberg::Vst::ParamID> ids;
+    std::vector<float> buffers[4];
+    float* inputPointers[2];
+    float* outputPointers[2];
+    bool active = false;
+    std::string failure;
+};

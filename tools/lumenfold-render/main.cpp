@@ -1,24 +1,33 @@
 // lumenfold-render: runs audio files through the Lumenfold plug-in, loaded
-// from its bundle as a digital audio workstation loads it.
+// from its bundle as a digital audio workstation loads it. Audio streams
+// through in blocks; everything that can be checked is checked before the
+// first block, and nothing half-written stays behind.
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <exception>
 #include <string>
 #include <vector>
 
-#include "AudioFile.h"
+#include "AudioSink.h"
+#include "AudioSource.h"
 #include "Automation.h"
-#include "DemoSignal.h"
 #include "Options.h"
+#include "OutputFile.h"
 #include "PluginSession.h"
 #include "Progress.h"
 #include "Renderer.h"
 #include "Sonogram.h"
+#include "TemporaryFiles.h"
 #include "Vst2Renderer.h"
+#include "Vst3Renderer.h"
 #include "pluginterfaces/vst/vstspeaker.h"
+
+#ifndef LUMENFOLD_VERSION
+#define LUMENFOLD_VERSION "unknown"
+#endif
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -27,6 +36,8 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kRunFailure = 1;
+// Beyond 2^53 frames a time no longer names one frame.
+constexpr double kLastFrame = 9007199254740992.0;
 
 // The demo's sweep: a second-order notch moving up and down through the
 // chord, mixed half and half with the dry signal so it cuts.
@@ -35,11 +46,29 @@ const std::vector<std::pair<std::string, std::string>> kDemoSettings = {
     {"Depth", "50"},       {"Resonance", "100"}, {"Dry/Wet", "50"},
 };
 
+// Messages go to standard output, unless the audio does.
+FILE* messages = stdout;
+
 int fail(int status, const std::string& message)
 {
     std::fprintf(stderr, "lumenfold-render: %s\n", message.c_str());
     return status;
 }
+
+void warn(const std::string& message)
+{
+    if (!message.empty()) {
+        std::fprintf(stderr, "lumenfold-render: warning: %s\n", message.c_str());
+    }
+}
+
+// A file the run reads or writes, for telling whether two names are one file.
+struct Role
+{
+    const char* what;
+    std::string path;
+    bool written;
+};
 
 bool sameFile(const std::string& a, const std::string& b)
 {
@@ -49,8 +78,39 @@ bool sameFile(const std::string& a, const std::string& b)
     struct stat sb
     {
     };
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    const bool aExists = stat(a.c_str(), &sa) == 0;
+    const bool bExists = stat(b.c_str(), &sb) == 0;
+    if (aExists && bExists) {
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    }
+    return a == b;
+}
+
+// Every file written must be no other file of the run: writing it would
+// destroy an input, or one output would replace another.
+bool filesAreDistinct(const Options& options, std::string& error)
+{
+    std::vector<Role> roles = {{"the input", options.input == "-" ? "" : options.input, false},
+                               {"the audio output", options.output == "-" ? "" : options.output, true},
+                               {"the picture", options.spectrogram, true},
+                               {"the state output", options.stateOut, true},
+                               {"the state input", options.stateIn, false}};
+    for (const auto& automation : options.automations) {
+        roles.push_back({"an automation file", automation.second, false});
+    }
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        for (std::size_t j = i + 1; j < roles.size(); ++j) {
+            const Role& a = roles[i];
+            const Role& b = roles[j];
+            if ((a.written || b.written) && !a.path.empty() && !b.path.empty() && sameFile(a.path, b.path)) {
+                const Role& written = b.written ? b : a;
+                const Role& other = b.written ? a : b;
+                error = written.path + ": is " + other.what + "; choose another file for " + written.what;
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::string settingsTitle(PluginSession& session)
@@ -75,92 +135,27 @@ std::string settingsTitle(PluginSession& session)
     return title;
 }
 
-// The spectrogram of the channels' mix, titled with the current settings.
-bool writeSpectrogram(PluginSession& session, const AudioData& output, const std::string& path,
+bool writeSpectrogram(const Spectrogram& spectrogram, const std::string& path, const std::string& title,
                       std::string& error)
 {
-    std::vector<float> mix(output.samples[0]);
-    if (output.channels == 2) {
-        for (std::size_t i = 0; i < mix.size(); ++i) {
-            mix[i] = 0.5f * (mix[i] + output.samples[1][i]);
-        }
-    }
-    if (!writeSpectrogramPng(path, mix, output.sampleRate, settingsTitle(session), error)) {
+    OutputFile output(path);
+    if (!spectrogram.writePng(output.temporaryPath(), title, error)) {
+        error = path + error.substr(std::min(error.size(), output.temporaryPath().size()));
         return false;
     }
-    std::printf("picture: %s\n", path.c_str());
-    return true;
+    return output.commit(error);
 }
 
-std::vector<char> fileBytes(const std::string& path, bool& ok)
+// Everything the run needs, checked and resolved before the first block.
+struct Plan
 {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The same run through the module's VST2 entry: titles and values are
-// resolved as before, then sent by VST2 parameter index.
-int renderWithVst2(PluginSession& session, const Options& options, const AudioData& input, int outputFormat,
-                   const std::vector<TimedChange>& initial, const std::vector<TimedChange>& changes)
-{
-    std::string error;
-    const std::vector<ParamID> ids = session.instance().parameterIds();
-    auto indexOf = [&ids](ParamID id) {
-        return static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
-    };
-    std::vector<Vst2Change> vst2Changes;
-    for (const TimedChange& change : initial) {
-        vst2Changes.push_back({0, indexOf(change.id), static_cast<float>(change.normalized)});
-    }
-    for (const TimedChange& change : changes) {
-        vst2Changes.push_back({change.frame, indexOf(change.id), static_cast<float>(change.normalized)});
-    }
+    std::vector<TimedChange> initial;
+    std::vector<TimedChange> changes;
     std::vector<char> stateIn;
-    if (!options.stateIn.empty()) {
-        bool ok = false;
-        stateIn = fileBytes(options.stateIn, ok);
-        if (!ok) {
-            return fail(kRunFailure, options.stateIn + ": cannot read the state file");
-        }
-    }
-    Progress progress(input.frames(), input.sampleRate);
-    AudioData output;
-    std::vector<char> stateOut;
-    if (!renderThroughVst2(
-            session.symbol("VSTPluginMain"), input, options.block, stateIn, vst2Changes, output, stateOut,
-            [&progress](long done) { progress.update(done); }, error)) {
-        return fail(kRunFailure, session.bundle() + ": " + error);
-    }
-    const std::string summary = progress.summary(output.frames());
-    std::printf("through the VST2 entry\n");
-    if (!options.output.empty()) {
-        if (!writeAudioFileAtomically(options.output, output, outputFormat, error)) {
-            return fail(kRunFailure, error);
-        }
-        std::printf("sound: %s\n", options.output.c_str());
-    }
-    if (!options.spectrogram.empty()) {
-        for (const TimedChange& change : initial) {
-            session.instance().controller->setParamNormalized(change.id, change.normalized);
-        }
-        if (!writeSpectrogram(session, output, options.spectrogram, error)) {
-            return fail(kRunFailure, error);
-        }
-    }
-    if (!options.stateOut.empty()) {
-        if (!writeBytesAtomically(options.stateOut, stateOut, error)) {
-            return fail(kRunFailure, error);
-        }
-        std::printf("state: %s\n", options.stateOut.c_str());
-    }
-    std::printf("%s\n", summary.c_str());
-    return 0;
-}
+    int outputFormat = 0;
+};
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     Options options;
     std::string error;
@@ -171,117 +166,218 @@ int main(int argc, char** argv)
         std::fputs(helpText(), stdout);
         return 0;
     }
-    if (!options.input.empty() && sameFile(options.input, options.output)) {
-        return fail(kUsageError, options.output + ": is the input; choose another output file");
+    if (options.version) {
+        std::printf("lumenfold-render %s\n", LUMENFOLD_VERSION);
+        return 0;
     }
-    int outputFormat = 0;
+    if (options.output == "-") {
+        messages = stderr;
+    }
+    TemporaryFiles::installCleanup();
+
+    // Files first: nothing is read or written before they all make sense.
+    if (!filesAreDistinct(options, error)) {
+        return fail(kUsageError, error);
+    }
+    Plan plan;
+    if (!options.output.empty() && outputFormatFor(options.output, 0, error) == 0) {
+        return fail(kUsageError, error);
+    }
+    for (const std::string* path : {&options.output, &options.spectrogram, &options.stateOut}) {
+        if (!path->empty() && *path != "-" && !OutputFile::check(*path, error)) {
+            return fail(kRunFailure, error);
+        }
+    }
+    std::vector<std::pair<std::string, std::vector<AutomationPoint>>> sweeps;
+    for (const auto& [title, file] : options.automations) {
+        std::vector<AutomationPoint> points;
+        if (!readAutomationFile(file, points, error)) {
+            return fail(kUsageError, error);
+        }
+        sweeps.emplace_back(title, std::move(points));
+    }
 
     PluginSession session;
     if (!session.load(options.plugin, error)) {
         return fail(kRunFailure, error);
     }
-    std::printf("plug-in: %s\n", session.bundle().c_str());
     Vst3Host::Instance& plugin = session.instance();
 
-    // Every setting is checked before any audio is read or written.
     std::vector<std::pair<std::string, std::string>> settings;
     if (!options.demoOut.empty()) {
         settings = kDemoSettings;
     }
     settings.insert(settings.end(), options.sets.begin(), options.sets.end());
-    std::vector<TimedChange> initial;
     for (const auto& [title, value] : settings) {
         ParamID id;
         double normalized;
-        if (!session.findParameter(title, id, error) || !session.parseValue(id, value, normalized, error)) {
+        std::string note;
+        if (!session.findParameter(title, id, error) || !session.parseValue(id, value, normalized, note, error)) {
             return fail(kUsageError, error);
         }
-        initial.push_back({0, id, normalized});
+        warn(note);
+        plan.initial.push_back({0, id, normalized});
     }
-    std::vector<std::pair<ParamID, std::vector<AutomationPoint>>> sweeps;
-    for (const auto& [title, file] : options.automations) {
-        ParamID id;
-        std::vector<AutomationPoint> points;
-        if (!session.findParameter(title, id, error) || !readAutomationFile(file, points, error)) {
-            return fail(kUsageError, error);
-        }
-        sweeps.emplace_back(id, std::move(points));
-    }
-
-    AudioData input;
-    if (!options.input.empty()) {
-        if (!readAudioFile(options.input, input, error)) {
+    if (!options.stateIn.empty()) {
+        std::string note;
+        if (!session.readState(options.stateIn, plan.stateIn, note, error)) {
             return fail(kRunFailure, error);
         }
-        if (input.channels != 1 && input.channels != 2) {
-            return fail(kRunFailure, options.input + ": " + std::to_string(input.channels) +
+        warn(note);
+    }
+
+    std::unique_ptr<AudioSource> source;
+    if (!options.input.empty()) {
+        source = AudioSource::openFile(options.input, error);
+        if (!source) {
+            return fail(kRunFailure, error);
+        }
+        if (source->channels() != 1 && source->channels() != 2) {
+            return fail(kRunFailure, options.input + ": " + std::to_string(source->channels()) +
                                          " channels; Lumenfold takes mono or stereo");
         }
+        if (source->announcedFrames() > 0) {
+            warn(options.input + ": cut short: its header announces " + std::to_string(source->announcedFrames()) +
+                 " frames, the file holds " + std::to_string(source->frames()) + "; rendering those");
+        }
     } else if (!options.demoOut.empty()) {
-        input = makeDemoSignal(options.rate, options.demoSeconds);
+        source = AudioSource::openDemo(options.rate, options.demoSeconds);
     }
-    if (!options.output.empty()) {
-        outputFormat = outputFormatFor(options.output, input.format, error);
-        if (outputFormat == 0) {
+    const int rate = source ? source->sampleRate() : options.rate;
+    const int channels = source ? source->channels() : 2;
+
+    for (std::size_t s = 0; s < sweeps.size(); ++s) {
+        const std::string& file = options.automations[s].second;
+        ParamID id;
+        if (!session.findParameter(sweeps[s].first, id, error)) {
             return fail(kUsageError, error);
         }
-    }
-
-    std::vector<TimedChange> changes;
-    for (const auto& [id, points] : sweeps) {
-        for (const AutomationPoint& point : points) {
+        for (const AutomationPoint& point : sweeps[s].second) {
             double normalized;
-            if (!session.parseValue(id, point.value, normalized, error)) {
-                return fail(kUsageError, options.automations.front().second + ":" +
-                                             std::to_string(point.line) + ": " + error);
+            std::string note;
+            if (!session.parseValue(id, point.value, normalized, note, error)) {
+                return fail(kUsageError, file + ":" + std::to_string(point.line) + ": " + error);
             }
-            changes.push_back({static_cast<long>(point.seconds * input.sampleRate), id, normalized});
+            warn(note.empty() ? "" : file + ":" + std::to_string(point.line) + ": " + note);
+            // The nearest frame: 1.001 s at 48 kHz is frame 48048, though
+            // the product in double falls a hair short of it.
+            const double frame = std::floor(point.seconds * rate + 0.5);
+            if (!(frame < kLastFrame)) {
+                char when[32];
+                std::snprintf(when, sizeof when, "%g", point.seconds);
+                return fail(kUsageError,
+                            file + ":" + std::to_string(point.line) + ": " + when + " s is too late to be a frame");
+            }
+            plan.changes.push_back({static_cast<long>(frame), id, normalized});
         }
     }
-    std::stable_sort(changes.begin(), changes.end(),
+    std::stable_sort(plan.changes.begin(), plan.changes.end(),
                      [](const TimedChange& a, const TimedChange& b) { return a.frame < b.frame; });
 
-    if (options.vst2) {
-        return renderWithVst2(session, options, input, outputFormat, initial, changes);
-    }
-    if (!options.stateIn.empty() && !session.loadState(options.stateIn, error)) {
+    if (!options.stateIn.empty() && !session.loadState(plan.stateIn, options.stateIn, error)) {
         return fail(kRunFailure, error);
     }
-    const SpeakerArrangement arrangement = input.channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
+    const SpeakerArrangement arrangement = channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
     if (plugin.setArrangement(arrangement, arrangement) != kResultOk ||
-        plugin.setup(input.sampleRate, options.block) != kResultOk || plugin.activate(true) != kResultOk) {
-        return fail(kRunFailure, session.bundle() + ": the plug-in refused " +
-                                     std::to_string(input.channels) + " channels at " +
-                                     std::to_string(input.sampleRate) + " Hz");
+        plugin.setup(rate, options.block) != kResultOk || plugin.activate(true) != kResultOk) {
+        return fail(kRunFailure, session.bundle() + ": the plug-in refused " + std::to_string(channels) +
+                                     " channels at " + std::to_string(rate) + " Hz");
     }
-    applyChangesNow(plugin, initial);
-
+    applyChangesNow(plugin, plan.initial);
+    std::fprintf(messages, "plug-in: %s\n", session.bundle().c_str());
     if (options.list) {
         session.printParameterTable();
     }
+    if (!source) {
+        if (!options.stateOut.empty()) {
+            if (!session.saveState(options.stateOut, error)) {
+                return fail(kRunFailure, error);
+            }
+            std::fprintf(messages, "state: %s\n", options.stateOut.c_str());
+        }
+        return 0;
+    }
 
-    Progress progress(input.frames(), input.sampleRate);
-    std::string summary = progress.summary(0);
-    if (!options.output.empty()) {
-        const AudioData output = renderThrough(plugin, input, options.block, changes,
-                                               [&progress](long done) { progress.update(done); });
-        // The real-time factor is that of the processing through the plug-in.
-        summary = progress.summary(output.frames());
-        if (!writeAudioFileAtomically(options.output, output, outputFormat, error)) {
+    plan.outputFormat = outputFormatFor(options.output, source->format(), error);
+    std::unique_ptr<AudioSink> sink =
+        AudioSink::open(options.output, plan.outputFormat, rate, channels, source->strings(), error);
+    if (!sink) {
+        return fail(kRunFailure, error);
+    }
+    std::unique_ptr<Spectrogram> spectrogram;
+    if (!options.spectrogram.empty()) {
+        spectrogram = std::make_unique<Spectrogram>(rate);
+    }
+    const std::string title = settingsTitle(session);
+
+    Progress progress(source->frames(), rate, options.quiet);
+    std::string writeError;
+    auto deliver = [&](const float* const* block, long frames) {
+        if (spectrogram) {
+            spectrogram->add(block, channels, frames);
+        }
+        return sink->write(block, frames, writeError);
+    };
+    long rendered;
+    std::vector<char> stateOut;
+    if (options.vst2) {
+        // The same run through the module's VST2 entry: values by index.
+        std::vector<TimedChange> all = plan.initial;
+        all.insert(all.end(), plan.changes.begin(), plan.changes.end());
+        Vst2Renderer vst2(session.symbol("VSTPluginMain"), plugin.parameterIds(), channels, rate, options.block,
+                          plan.stateIn);
+        if (!vst2.opened()) {
+            return fail(kRunFailure, session.bundle() + ": " + vst2.error());
+        }
+        rendered = renderStream(*source, vst2, all, options.block, progress, deliver);
+        stateOut = vst2.finish();
+        std::fprintf(messages, "through the VST2 entry\n");
+    } else {
+        Vst3Renderer vst3(plugin, channels, options.block);
+        rendered = renderStream(*source, vst3, plan.changes, options.block, progress, deliver);
+        plugin.activate(false);
+        stateOut = session.currentState();
+    }
+    if (rendered < 0 || !sink->finish(error)) {
+        return fail(kRunFailure, rendered < 0 ? writeError : error);
+    }
+    if (options.output != "-") {
+        std::fprintf(messages, "sound: %s\n", options.output.c_str());
+    }
+    if (spectrogram) {
+        if (!writeSpectrogram(*spectrogram, options.spectrogram, title, error)) {
             return fail(kRunFailure, error);
         }
-        std::printf("sound: %s\n", options.output.c_str());
-        if (!options.spectrogram.empty() && !writeSpectrogram(session, output, options.spectrogram, error)) {
-            return fail(kRunFailure, error);
-        }
+        std::fprintf(messages, "picture: %s\n", options.spectrogram.c_str());
     }
     if (!options.stateOut.empty()) {
-        if (!session.saveState(options.stateOut, error)) {
+        if (!writeBytesAtomically(options.stateOut, stateOut, error)) {
             return fail(kRunFailure, error);
         }
-        std::printf("state: %s\n", options.stateOut.c_str());
+        std::fprintf(messages, "state: %s\n", options.stateOut.c_str());
     }
-    plugin.activate(false);
-    std::printf("%s\n", summary.c_str());
+    std::fprintf(messages, "%s\n", progress.summary(rendered).c_str());
+    if (sink->clipped() > 0) {
+        std::fprintf(messages, "clipped %ld samples\n", sink->clipped());
+    }
+    if (sink->notNumbers() > 0) {
+        return fail(kRunFailure, std::to_string(sink->notNumbers()) +
+                                     " samples were not numbers (NaN or infinite); the sound is written, " +
+                                     (sink->keepsAnyNumber() ? "with them as they are" : "with 0 in their place"));
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Nothing may end the run without its one-line reason.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        return fail(kRunFailure, std::string("stopped: ") + e.what());
+    } catch (...) {
+        return fail(kRunFailure, "stopped by an unexpected error");
+    }
 }
