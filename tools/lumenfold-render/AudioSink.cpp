@@ -177,37 +177,57 @@ std::string AudioSink::failure(const std::string& what) const
 
 bool AudioSink::write(const float* const* channels, long frames, std::string& error)
 {
-    const std::size_t needed = static_cast<std::size_t>(frames) * channelCount;
-    if (interleaved.size() < needed) {
-        interleaved.resize(needed);
-    }
-    for (long i = 0; i < frames; ++i) {
+    piece.resize(static_cast<std::size_t>(kPieceFrames) * channelCount);
+    for (long done = 0; done < frames;) {
+        const long n = std::min(frames - done, kPieceFrames - pieceFrames);
+        float* to = piece.data() + static_cast<std::size_t>(pieceFrames) * channelCount;
         for (int c = 0; c < channelCount; ++c) {
-            float x = channels[c][i];
-            if (!floatEncoding) {
-                if (!std::isfinite(x)) {
-                    ++nonFiniteSamples;
-                    x = 0.0f;
-                } else if (x > 1.0f || x < -1.0f) {
-                    ++clippedSamples;
-                    x = x > 0.0f ? 1.0f : -1.0f;
-                }
-            } else if (!std::isfinite(x)) {
-                ++nonFiniteSamples;
+            const float* from = channels[c] + done;
+            for (long i = 0; i < n; ++i) {
+                to[static_cast<std::size_t>(i) * channelCount + c] = tame(from[i]);
             }
-            interleaved[static_cast<std::size_t>(i) * channelCount + c] = x;
         }
-    }
-    errno = 0;
-    if (sf_writef_float(file, interleaved.data(), frames) != frames) {
-        error = failure("writing the audio failed");
-        return false;
+        pieceFrames += n;
+        done += n;
+        if (pieceFrames == kPieceFrames && !flush(error)) {
+            return false;
+        }
     }
     return true;
 }
 
+float AudioSink::tame(float x)
+{
+    if (x >= -1.0f && x <= 1.0f) {
+        return x;
+    }
+    if (!std::isfinite(x)) {
+        ++nonFiniteSamples;
+        return floatEncoding ? x : 0.0f;
+    }
+    if (floatEncoding) {
+        return x;
+    }
+    ++clippedSamples;
+    return x > 0.0f ? 1.0f : -1.0f;
+}
+
+bool AudioSink::flush(std::string& error)
+{
+    errno = 0;
+    const bool written = sf_writef_float(file, piece.data(), pieceFrames) == pieceFrames;
+    pieceFrames = 0;
+    if (!written) {
+        error = failure("writing the audio failed");
+    }
+    return written;
+}
+
 bool AudioSink::finish(std::string& error)
 {
+    if (pieceFrames > 0 && !flush(error)) {
+        return false;
+    }
     errno = 0;
     const int closed = sf_close(file);
     file = nullptr;

@@ -39,10 +39,19 @@ private:
     std::unique_ptr<OutputFile> output;
     struct Pipe;
     std::unique_ptr<Pipe> pipe;
+    bool flush(std::string& error);
+    // What the encoding can hold: overs at full scale and non-numbers as 0
+    // for integer and compressed encodings, counted either way.
+    float tame(float x);
+
+    // Written in large pieces, as the source is read.
+    static constexpr long kPieceFrames = 16384;
+
     sf_private_tag* file = nullptr;
     int channelCount = 2;
     bool floatEncoding = true;
-    std::vector<float> interleaved;
+    std::vector<float> piece;
+    long pieceFrames = 0;
     long clippedSamples = 0;
     long nonFiniteSamples = 0;
 };

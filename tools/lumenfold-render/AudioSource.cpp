@@ -122,15 +122,20 @@ long AudioSource::read(float* const* channels, long frames)
     if (demo) {
         return demo->read(channels, frames);
     }
-    const std::size_t needed = static_cast<std::size_t>(frames) * channelCount;
-    if (interleaved.size() < needed) {
-        interleaved.resize(needed);
+    if (pieceRead == pieceFrames) {
+        piece.resize(static_cast<std::size_t>(kPieceFrames) * channelCount);
+        const sf_count_t got = sf_readf_float(file, piece.data(), kPieceFrames);
+        pieceFrames = got > 0 ? static_cast<long>(got) : 0;
+        pieceRead = 0;
     }
-    const sf_count_t got = sf_readf_float(file, interleaved.data(), frames);
-    for (sf_count_t i = 0; i < got; ++i) {
-        for (int c = 0; c < channelCount; ++c) {
-            channels[c][i] = interleaved[static_cast<std::size_t>(i) * channelCount + c];
+    const long n = std::min(frames, pieceFrames - pieceRead);
+    const float* from = piece.data() + static_cast<std::size_t>(pieceRead) * channelCount;
+    for (int c = 0; c < channelCount; ++c) {
+        float* to = channels[c];
+        for (long i = 0; i < n; ++i) {
+            to[i] = from[static_cast<std::size_t>(i) * channelCount + c];
         }
     }
-    return got > 0 ? static_cast<long>(got) : 0;
+    pieceRead += n;
+    return n;
 }

@@ -35,9 +35,15 @@ public:
 private:
     AudioSource() = default;
 
+    // Files are read in large pieces: a system call per processing block
+    // would cost more than the processing.
+    static constexpr long kPieceFrames = 16384;
+
     sf_private_tag* file = nullptr;
     std::unique_ptr<DemoSignal> demo;
-    std::vector<float> interleaved;
+    std::vector<float> piece;
+    long pieceFrames = 0;
+    long pieceRead = 0;
     int rate = 48000;
     int channelCount = 2;
     int sourceFormat = 0;
