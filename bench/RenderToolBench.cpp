@@ -42,7 +42,8 @@ bool makeInput()
     for (int n = 0; n < kSampleRate; ++n) {
         noise = noise * 1664525u + 1013904223u;
         const double white = static_cast<double>(noise >> 8) / 16777216.0 - 0.5;
-        const double chord = std::sin(kTwoPi * 220.0 * n / kSampleRate) + std::sin(kTwoPi * 277.0 * n / kSampleRate);
+        const double chord =
+            std::sin(kTwoPi * 220.0 * n / kSampleRate) + std::sin(kTwoPi * 277.0 * n / kSampleRate);
         second[2 * n] = second[2 * n + 1] = static_cast<float>(0.2 * chord + 0.1 * white);
     }
     for (int s = 0; s < kSeconds; ++s) {
@@ -75,7 +76,8 @@ bool runTool(Run& run)
     }
     int status = 0;
     rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
         return false;
     }
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

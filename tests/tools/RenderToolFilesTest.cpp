@@ -1,7 +1,7 @@
 // lumenfold-render with the files people give it: refused before anything is
 // written, never crashing, never losing an input, telling what happened.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -77,8 +77,8 @@ TEST_F(RenderTool, RefusesWhatCannotWorkBeforeRendering)
          "@in.wav @soft.wav", 2, "is the input"},
         {"picture over an automation file", file("depth.txt", "0 50\n"),
          "--automate Depth=@depth.txt --spectrogram @depth.txt @in.wav @out.wav", 2, "is an automation file"},
-        {"state output over the state input", file("s.state", ""), "--state-in @s.state --state-out @s.state @in.wav @out.wav",
-         2, "is the state input"},
+        {"state output over the state input", file("s.state", ""),
+         "--state-in @s.state --state-out @s.state @in.wav @out.wav", 2, "is the state input"},
         {"missing output folder", nothing, "@in.wav @nowhere/out.wav", 1, "does not exist"},
         {"output without extension", nothing, "@in.wav @out", 2, "known: .wav"},
         {"input is a folder", [](RenderTool& test) { mkdir(test.path("folder").c_str(), 0755); },
@@ -86,16 +86,18 @@ TEST_F(RenderTool, RefusesWhatCannotWorkBeforeRendering)
         {"state input is an audio file",
          [](RenderTool& test) { writeSound(test.path("other.wav"), noiseSound(2, 100)); },
          "--state-in @other.wav @in.wav @out.wav", 1, "is a WAV audio file"},
-        {"state input too short", file("short.state", "0123456789"), "--state-in @short.state @in.wav @out.wav", 1,
-         "too short"},
+        {"state input too short", file("short.state", "0123456789"),
+         "--state-in @short.state @in.wav @out.wav", 1, "too short"},
         {"automation time beyond any frame", file("late.txt", "0 50\n1e300 60\n"),
          "--automate Depth=@late.txt @in.wav @out.wav", 2, "late.txt:2"},
-        {"second automation file names itself", [](RenderTool& test) {
+        {"second automation file names itself",
+         [](RenderTool& test) {
              std::ofstream(test.path("good.txt")) << "0 50\n";
              std::ofstream(test.path("bad.txt")) << "0 fast\n";
          },
          "--automate Depth=@good.txt --automate Rate=@bad.txt @in.wav @out.wav", 2, "bad.txt:1"},
-        {"number with trailing text", nothing, "--set Frequency=500abc @in.wav @out.wav", 2, "1.00 to 20000.00 Hz"},
+        {"number with trailing text", nothing, "--set Frequency=500abc @in.wav @out.wav", 2,
+         "1.00 to 20000.00 Hz"},
         {"read-only output",
          [](RenderTool& test) {
              std::ofstream(test.path("out.wav")) << "keep me";
@@ -155,7 +157,8 @@ TEST_F(RenderTool, SetReadsTheWholeValue)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
-        const ToolRun run = runTool("--set \"" + std::string(c.setting) + "\" --state-out " + path("s.state"));
+        const ToolRun run =
+            runTool("--set \"" + std::string(c.setting) + "\" --state-out " + path("s.state"));
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(floatAt(bytesOf(path("s.state")), c.offset), c.stored);
         EXPECT_NE(run.output.find(c.note), std::string::npos) << run.output;
@@ -177,7 +180,8 @@ TEST_F(RenderTool, WildSamplesAreCountedNeverCrash)
     writeSound(path("in.wav"), in);
     // Dry/Wet 0: the output is the input (1 x + 0 y), but 0 y is NaN where
     // the input was not a number, so three samples are not numbers.
-    const std::string settings = "--set Dry/Wet=0 --spectrogram " + path("out.png") + " " + path("in.wav") + " ";
+    const std::string settings =
+        "--set Dry/Wet=0 --spectrogram " + path("out.png") + " " + path("in.wav") + " ";
 
     const struct
     {
@@ -275,7 +279,8 @@ TEST_F(RenderTool, StreamsBetweenPipes)
     // Standard output a file, then a pipe (the header then says "unknown length").
     for (const char* into : {" > ", " | cat > "}) {
         SCOPED_TRACE(into);
-        const ToolRun run = runShell("cat " + path("in.wav") + " | TOOL --set Dry/Wet=0 - -" + into + path("out.wav"));
+        const ToolRun run =
+            runShell("cat " + path("in.wav") + " | TOOL --set Dry/Wet=0 - -" + into + path("out.wav"));
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(readSound(path("out.wav")).channels, in.channels);
     }
@@ -295,12 +300,14 @@ TEST_F(RenderTool, TellsWhatAUserNeedsToKnow)
     writeSound(path("whole.wav"), noiseSound(2, 48000));
     std::vector<char> bytes = bytesOf(path("whole.wav"));
     bytes.resize(bytes.size() / 2);
-    std::ofstream(path("cut.wav"), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path("cut.wav"), std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ToolRun run = runTool(path("cut.wav") + " " + path("out.wav"));
     EXPECT_EQ(run.status, 0) << run.output;
     const std::size_t held = readSound(path("out.wav")).channels.at(0).size();
     EXPECT_GT(held, 20000u);
-    EXPECT_NE(run.output.find("announces 48000 frames, the file holds " + std::to_string(held)), std::string::npos)
+    EXPECT_NE(run.output.find("announces 48000 frames, the file holds " + std::to_string(held)),
+              std::string::npos)
         << run.output;
     // The summary counts the whole run and the processing alone.
     EXPECT_NE(run.output.find("processing alone"), std::string::npos) << run.output;
@@ -318,7 +325,8 @@ TEST_F(RenderTool, TellsWhatAUserNeedsToKnow)
     ASSERT_EQ(runTool("--set Depth=30 --state-out " + path("s.state")).status, 0);
     bytes = bytesOf(path("s.state"));
     bytes.resize(bytes.size() + 6, 'x');
-    std::ofstream(path("long.state"), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path("long.state"), std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     run = runTool("--state-in " + path("long.state") + " --state-out " + path("again.state"));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("48 bytes where the plug-in's state has 42"), std::string::npos) << run.output;

@@ -149,8 +149,9 @@ TEST_F(RenderTool, AutomationTakesEffectAtItsOwnFrameWhateverTheBlock)
     std::ofstream(path("drywet.txt")) << "# seconds value\n0 100\n\n1.001 0\n";
     for (int block : {512, 4096, 7}) {
         SCOPED_TRACE(block);
-        const ToolRun run = runTool("--block " + std::to_string(block) + " --automate Dry/Wet=" +
-                                    path("drywet.txt") + " " + path("in.wav") + " " + path("out.wav"));
+        const ToolRun run =
+            runTool("--block " + std::to_string(block) + " --automate Dry/Wet=" + path("drywet.txt") + " " +
+                    path("in.wav") + " " + path("out.wav"));
         ASSERT_EQ(run.status, 0) << run.output;
         const Sound out = readSound(path("out.wav"));
         ASSERT_EQ(out.channels.size(), 2u);

@@ -43,7 +43,9 @@ struct AudioSink::Pipe
     static sf_count_t seek(sf_count_t offset, int whence, void* self)
     {
         Pipe* pipe = static_cast<Pipe*>(self);
-        pipe->position = whence == SEEK_SET ? offset : whence == SEEK_CUR ? pipe->position + offset : pipe->end + offset;
+        pipe->position = whence == SEEK_SET   ? offset
+                         : whence == SEEK_CUR ? pipe->position + offset
+                                              : pipe->end + offset;
         return pipe->position;
     }
     static sf_count_t read(void*, sf_count_t, void*) { return 0; }
@@ -55,25 +57,34 @@ struct AudioSink::Pipe
             pipe->position += count; // the closing header rewrite: already gone
             return count;
         }
-        std::string bytes(static_cast<const char*>(data), static_cast<std::size_t>(count));
+        const char* bytes = static_cast<const char*>(data);
+        std::string header;
         if (pipe->end == 0) {
-            unknownSizes(bytes);
+            header.assign(bytes, static_cast<std::size_t>(count));
+            unknownSizes(header);
+            bytes = header.data();
         }
-        const char* p = bytes.data();
-        for (std::size_t left = bytes.size(); left > 0;) {
-            const ssize_t n = ::write(STDOUT_FILENO, p, left);
-            if (n <= 0) {
-                if (n < 0 && errno == EINTR) {
-                    continue;
-                }
-                return 0;
-            }
-            p += n;
-            left -= static_cast<std::size_t>(n);
+        if (!writeAll(bytes, static_cast<std::size_t>(count))) {
+            return 0;
         }
         pipe->end += count;
         pipe->position = pipe->end;
         return count;
+    }
+    static bool writeAll(const char* bytes, std::size_t count)
+    {
+        while (count > 0) {
+            const ssize_t n = ::write(STDOUT_FILENO, bytes, count);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return false;
+            }
+            bytes += n;
+            count -= static_cast<std::size_t>(n);
+        }
+        return true;
     }
     static void unknownSizes(std::string& header)
     {

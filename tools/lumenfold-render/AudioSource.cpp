@@ -10,8 +10,8 @@
 namespace {
 
 // The string kinds libsndfile carries from file to file.
-constexpr int kStringKinds[] = {SF_STR_TITLE,   SF_STR_COPYRIGHT, SF_STR_SOFTWARE, SF_STR_ARTIST,
-                                SF_STR_COMMENT, SF_STR_DATE,      SF_STR_ALBUM,    SF_STR_LICENSE,
+constexpr int kStringKinds[] = {SF_STR_TITLE,       SF_STR_COPYRIGHT, SF_STR_SOFTWARE, SF_STR_ARTIST,
+                                SF_STR_COMMENT,     SF_STR_DATE,      SF_STR_ALBUM,    SF_STR_LICENSE,
                                 SF_STR_TRACKNUMBER, SF_STR_GENRE};
 
 uint32_t littleEndian32(const unsigned char* bytes)
@@ -67,7 +67,8 @@ std::unique_ptr<AudioSource> AudioSource::openFile(const std::string& path, std:
         return nullptr;
     }
     SF_INFO info{};
-    SNDFILE* file = path == "-" ? sf_open_fd(0, SFM_READ, &info, SF_FALSE) : sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file =
+        path == "-" ? sf_open_fd(0, SFM_READ, &info, SF_FALSE) : sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
         error = (path == "-" ? std::string("standard input") : path) + ": cannot read audio (" +
                 sf_strerror(nullptr) + ")";

@@ -4,6 +4,10 @@
 #include <utility>
 #include <vector>
 
+// Exit statuses besides 0: a usage error (nothing written), a failure while running.
+constexpr int kUsageError = 2;
+constexpr int kRunFailure = 1;
+
 struct Options
 {
     std::string plugin;                                           // bundle; empty: search

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <cstring>
 
 #include "OutputFile.h"
 #include "public.sdk/source/common/memorystream.h"
@@ -217,7 +217,7 @@ struct Signature
     const char* kind;
 };
 const Signature kOtherFiles[] = {
-    {"RIFF", 4, "a WAV audio file"},  {"RIFX", 4, "a WAV audio file"}, {"RF64", 4, "a WAV audio file"},
+    {"RIFF", 4, "a WAV audio file"},   {"RIFX", 4, "a WAV audio file"},  {"RF64", 4, "a WAV audio file"},
     {"FORM", 4, "an AIFF audio file"}, {"fLaC", 4, "a FLAC audio file"}, {"OggS", 4, "an Ogg file"},
     {"ID3", 3, "an MP3 audio file"},   {"\x89PNG", 4, "a PNG picture"},
 };
@@ -253,7 +253,8 @@ bool PluginSession::parseValue(ParamID id, const std::string& text, double& norm
     const std::string rest = lower(trimmed(end ? end : ""));
     const bool numberRead = end && end != whole.c_str();
     if (!numberRead || !std::isfinite(value) ||
-        !(rest.empty() || (!units.empty() && rest == lower(units)) || (hertz && (rest == "k" || rest == "khz")))) {
+        !(rest.empty() || (!units.empty() && rest == lower(units)) ||
+          (hertz && (rest == "k" || rest == "khz")))) {
         error = "\"" + text + "\" is not a value of " + title + " (" + wanted + ")";
         return false;
     }
@@ -264,8 +265,9 @@ bool PluginSession::parseValue(ParamID id, const std::string& text, double& norm
     const double high = plugin->controller->normalizedParamToPlain(id, 1.0);
     if (value < low || value > high) {
         const double kept = value < low ? low : high;
-        note = title + " " + trimmed(text) + " is " + (value < low ? "below" : "above") + " its range; set to " +
-               plugin->text(id, value < low ? 0.0 : 1.0) + (units.empty() ? "" : " " + units);
+        note = title + " " + trimmed(text) + " is " + (value < low ? "below" : "above") +
+               " its range; set to " + plugin->text(id, value < low ? 0.0 : 1.0) +
+               (units.empty() ? "" : " " + units);
         value = kept;
     }
     normalized = plugin->controller->plainParamToNormalized(id, value);
@@ -311,7 +313,8 @@ bool PluginSession::readState(const std::string& path, std::vector<char>& bytes,
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     for (const Signature& other : kOtherFiles) {
-        if (bytes.size() >= other.length && std::equal(other.bytes, other.bytes + other.length, bytes.begin())) {
+        if (bytes.size() >= other.length &&
+            std::equal(other.bytes, other.bytes + other.length, bytes.begin())) {
             error = path + ": is " + other.kind + ", not a saved plug-in state";
             return false;
         }

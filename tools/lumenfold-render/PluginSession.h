@@ -25,8 +25,8 @@ public:
     // or a whole number with the parameter's own unit (and k or kHz for
     // hertz). False with the parameter's items or range; `note` says when a
     // number was brought into the range.
-    bool parseValue(Steinberg::Vst::ParamID id, const std::string& text, double& normalized, std::string& note,
-                    std::string& error) const;
+    bool parseValue(Steinberg::Vst::ParamID id, const std::string& text, double& normalized,
+                    std::string& note, std::string& error) const;
 
     void printParameterTable() const;
 

@@ -23,7 +23,8 @@ long renderStream(AudioSource& source, BlockRenderer& renderer, const std::vecto
         }
         const auto start = std::chrono::steady_clock::now();
         renderer.process(static_cast<int>(got));
-        progress.addProcessing(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        progress.addProcessing(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!deliver(renderer.outputs(), got)) {
             return -1;
         }

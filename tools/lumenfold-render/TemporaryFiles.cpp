@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kSlots = 8;          // audio, picture, state: a few at once
+constexpr int kSlots = 8; // audio, picture, state: a few at once
 constexpr std::size_t kPathMax = 4096;
 
 // Read by the signal handler: plain storage, written before the flag.

@@ -19,8 +19,8 @@ VstIntPtr dispatch(AEffect* effect, int opcode, int index = 0, VstIntPtr value =
 
 } // namespace
 
-Vst2Renderer::Vst2Renderer(void* entry, const std::vector<Steinberg::Vst::ParamID>& indexes, int,
-                           int sampleRate, int blockFrames, const std::vector<char>& state)
+Vst2Renderer::Vst2Renderer(void* entry, const std::vector<Steinberg::Vst::ParamID>& indexes, int sampleRate,
+                           int blockFrames, const std::vector<char>& state)
     : ids(indexes)
 {
     for (auto& buffer : buffers) {
@@ -39,8 +39,8 @@ Vst2Renderer::Vst2Renderer(void* entry, const std::vector<Steinberg::Vst::ParamI
         return;
     }
     dispatch(effect, effOpen);
-    if (!state.empty() &&
-        dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(state.size()), const_cast<char*>(state.data())) != 1) {
+    if (!state.empty() && dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(state.size()),
+                                   const_cast<char*>(state.data())) != 1) {
         dispatch(effect, effClose);
         effect = nullptr;
         failure = "the VST2 entry refused the state";

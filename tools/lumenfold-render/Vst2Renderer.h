@@ -16,8 +16,8 @@ class Vst2Renderer : public BlockRenderer
 public:
     // `entry` is the module's VSTPluginMain; `indexes` maps parameter ids to
     // VST2 indexes. Check opened() and error() afterwards.
-    Vst2Renderer(void* entry, const std::vector<Steinberg::Vst::ParamID>& indexes, int channels,
-                 int sampleRate, int blockFrames, const std::vector<char>& state);
+    Vst2Renderer(void* entry, const std::vector<Steinberg::Vst::ParamID>& indexes, int sampleRate,
+                 int blockFrames, const std::vector<char>& state);
     ~Vst2Renderer() override;
 
     bool opened() const { return effect != nullptr; }
