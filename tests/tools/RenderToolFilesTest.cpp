@@ -212,6 +212,22 @@ TEST_F(RenderTool, WildSamplesAreCountedNeverCrash)
     }
 }
 
+// 8 kHz mu-law with the top Frequency, far past half the rate: the encoder
+// only ever gets what it can encode, and the run ends cleanly.
+TEST_F(RenderTool, MuLawAtEightKilohertzRendersCleanly)
+{
+    Sound in = noiseSound(1, 16000);
+    in.rate = 8000;
+    in.format = SF_FORMAT_WAV | SF_FORMAT_ULAW;
+    writeSound(path("in.wav"), in);
+    const ToolRun run = runTool("--set Frequency=20000 --set Dry/Wet=100 " + path("in.wav") + " " + path("out.wav"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    const Sound out = readSound(path("out.wav"));
+    EXPECT_EQ(out.format, SF_FORMAT_WAV | SF_FORMAT_ULAW);
+    EXPECT_EQ(out.channels.at(0).size(), 16000u);
+    EXPECT_TRUE(hiddenFiles().empty());
+}
+
 // A run stopped by a signal or by a failing write leaves no hidden file, and
 // a failed write says why.
 TEST_F(RenderTool, StoppedOrFailedRunLeavesNoTemporaryFile)
