@@ -33,8 +33,7 @@ ComponentState readComponentState(IBStream* stream, const CControlList& controls
         state.values.push_back(control.clampedToRange(value));
     }
     state.refused = false;
-    state.restoredCount = static_cast<int>(state.values.size());
-    if (state.restoredCount == count) {
+    if (static_cast<int>(state.values.size()) == count) {
         state.bypassApplies = true;
         int16 flag = 0;
         state.complete = streamer.readInt16(flag);

@@ -17,9 +17,8 @@ struct ComponentState
     // No header, or a value no control can hold (an infinity or NaN from a
     // damaged project): nothing of it applies.
     bool refused = true;
-    // Controls read in full from position 0; a stream cut short stops here.
-    int restoredCount = 0;
-    // Plain values by position, brought into each control's range.
+    // Plain values by position from 0, brought into each control's range; a
+    // stream cut short holds fewer than there are controls.
     std::vector<double> values;
     // Every control was read, so the bypass field applies; unreadable, it
     // counts as off.

@@ -54,7 +54,8 @@ void Processor::applyRestoredState()
     if (!restoredStatePending.exchange(false, std::memory_order_relaxed)) {
         return;
     }
-    for (int i = 0; i < effect->controls.count(); ++i) {
+    const int count = effect->controls.count();
+    for (int i = 0; i < count; ++i) {
         effect->controlChanged(effect->controls.get(i)->controlId);
     }
 }

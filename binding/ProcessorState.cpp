@@ -28,8 +28,8 @@ tresult Processor::loadComponentState(IBStream* state)
     if (restored.refused) {
         return kResultFalse;
     }
-    for (int i = 0; i < restored.restoredCount; ++i) {
-        effect->controls.get(i)->store(restored.values[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < restored.values.size(); ++i) {
+        effect->controls.get(static_cast<int>(i))->store(restored.values[i]);
     }
     if (restored.bypassApplies) {
         bypass = restored.bypass;
@@ -51,11 +51,11 @@ tresult PLUGIN_API Processor::setComponentState(IBStream* state)
     if (restored.refused) {
         return kResultFalse;
     }
-    for (int i = 0; i < restored.restoredCount; ++i) {
+    for (std::size_t i = 0; i < restored.values.size(); ++i) {
         const auto id = static_cast<ParamID>(i);
         Parameter* parameter = getParameterObject(id);
-        if (parameter && effect->controls.get(i)->hasVariable()) {
-            setParamNormalized(id, parameter->toNormalized(restored.values[static_cast<std::size_t>(i)]));
+        if (parameter && effect->controls.get(static_cast<int>(i))->hasVariable()) {
+            setParamNormalized(id, parameter->toNormalized(restored.values[i]));
         }
     }
     Parameter* bypassParameter = getParameterObject(kBypassId);

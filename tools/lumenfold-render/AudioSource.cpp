@@ -80,9 +80,8 @@ std::unique_ptr<AudioSource> AudioSource::openFile(const std::string& path, std:
     source->channelCount = info.channels;
     source->sourceFormat = info.format;
     // A pipe's length is unknown; libsndfile then reports an absurd count.
-    source->frameCount = path == "-" || info.frames <= 0 || info.frames >= SF_COUNT_MAX / 2
-                             ? (info.frames == 0 ? 0 : -1)
-                             : static_cast<long>(info.frames);
+    const bool lengthKnown = path != "-" && info.frames >= 0 && info.frames < SF_COUNT_MAX / 2;
+    source->frameCount = lengthKnown ? static_cast<long>(info.frames) : -1;
     if (path != "-" && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV) {
         const long announced = announcedWavFrames(path);
         if (announced > source->frameCount && source->frameCount >= 0) {

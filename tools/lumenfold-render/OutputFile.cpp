@@ -93,6 +93,16 @@ OutputFile::~OutputFile()
     TemporaryFiles::remove(slot);
 }
 
+std::string OutputFile::asFinal(std::string message) const
+{
+    for (std::size_t at = message.find(temporary); at != std::string::npos;
+         at = message.find(temporary, at)) {
+        message.replace(at, temporary.size(), path);
+        at += path.size();
+    }
+    return message;
+}
+
 bool OutputFile::commit(std::string& error)
 {
     // A replaced file keeps its permissions.

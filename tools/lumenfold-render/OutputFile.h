@@ -19,6 +19,8 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     const std::string& temporaryPath() const { return temporary; }
+    // A message about the temporary file, naming the file the user asked for.
+    std::string asFinal(std::string message) const;
     // Renames the temporary file into place; false with the system's reason.
     bool commit(std::string& error);
 

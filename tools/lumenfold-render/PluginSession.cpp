@@ -178,6 +178,9 @@ std::string trimmed(std::string text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// The plug-in publishes its controls below this id, MIDI, bypass and buttons above.
+constexpr ParamID kFirstExtraParameterId = 2048;
+
 // What the parameters beyond the effect's own controls are for.
 const char* purposeOf(ParamID id)
 {
@@ -292,6 +295,24 @@ void PluginSession::printParameterTable() const
                     plugin->text(parameter.id, plugin->controller->getParamNormalized(parameter.id)).c_str(),
                     purposeOf(parameter.id));
     }
+}
+
+std::string PluginSession::settingsLine() const
+{
+    std::string line = "Lumenfold";
+    const int32 count = plugin->controller->getParameterCount();
+    for (int32 i = 0; i < count; ++i) {
+        ParameterInfo parameter{};
+        if (plugin->controller->getParameterInfo(i, parameter) != kResultOk ||
+            parameter.id >= kFirstExtraParameterId || (parameter.flags & ParameterInfo::kIsReadOnly)) {
+            continue;
+        }
+        const std::string units = trimmed(Vst3Host::toUtf8(parameter.units));
+        line += (line == "Lumenfold" ? ":  " : ",  ") + Vst3Host::toUtf8(parameter.title) + " " +
+                plugin->text(parameter.id, plugin->controller->getParamNormalized(parameter.id)) +
+                (units.empty() ? "" : " " + units);
+    }
+    return line;
 }
 
 std::vector<char> PluginSession::currentState()

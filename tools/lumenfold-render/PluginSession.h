@@ -29,6 +29,9 @@ public:
                     std::string& note, std::string& error) const;
 
     void printParameterTable() const;
+    // "Lumenfold:  Rate 0.01 Hz,  Waveform sine, ...": the settable
+    // parameters and their current values, for a picture's title.
+    std::string settingsLine() const;
 
     // A state file's bytes, refused when they cannot be the plug-in's state
     // (too short, or another kind of file); `note` says when it is longer.

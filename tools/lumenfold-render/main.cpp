@@ -36,34 +36,12 @@ namespace {
 // Messages go to standard output, unless the audio does.
 FILE* messages = stdout;
 
-std::string settingsTitle(PluginSession& session)
-{
-    Vst3Host::Instance& plugin = session.instance();
-    std::string title = "Lumenfold";
-    const int32 count = plugin.controller->getParameterCount();
-    for (int32 i = 0; i < count; ++i) {
-        ParameterInfo info{};
-        if (plugin.controller->getParameterInfo(i, info) != kResultOk || info.id >= 2048 ||
-            (info.flags & ParameterInfo::kIsReadOnly)) {
-            continue;
-        }
-        std::string units = Vst3Host::toUtf8(info.units);
-        while (!units.empty() && units.back() == ' ') {
-            units.pop_back();
-        }
-        title += (title == "Lumenfold" ? ":  " : ",  ") + Vst3Host::toUtf8(info.title) + " " +
-                 plugin.text(info.id, plugin.controller->getParamNormalized(info.id)) +
-                 (units.empty() ? "" : " " + units);
-    }
-    return title;
-}
-
 bool writeSpectrogram(const Spectrogram& spectrogram, const std::string& path, const std::string& title,
                       std::string& error)
 {
     OutputFile output(path);
     if (!spectrogram.writePng(output.temporaryPath(), title, error)) {
-        error = path + error.substr(std::min(error.size(), output.temporaryPath().size()));
+        error = output.asFinal(error);
         return false;
     }
     return output.commit(error);
@@ -87,7 +65,7 @@ int render(PluginSession& session, const Options& options, const RunPlan& plan, 
     if (!options.spectrogram.empty()) {
         spectrogram = std::make_unique<Spectrogram>(rate);
     }
-    const std::string title = settingsTitle(session);
+    const std::string title = session.settingsLine();
 
     Progress progress(source.frames(), rate, options.quiet);
     std::string writeError;
