@@ -212,6 +212,27 @@ TEST_F(RenderTool, WildSamplesAreCountedNeverCrash)
     }
 }
 
+// Under a memory limit a long file renders, picture and all: memory does not
+// grow with the length. (Holding two minutes of float stereo four times over, as whole-file
+// reading did, needs about 180 MB.) AddressSanitizer reserves far more address
+// space than any such limit, so its build skips this.
+TEST_F(RenderTool, LongFileRendersUnderAMemoryLimit)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
+#endif
+#endif
+    writeSound(path("long.wav"), noiseSound(2, 120 * 48000));
+    const ToolRun run = runShell("ulimit -v 120000; TOOL --spectrogram " + path("long.png") + " " +
+                                 path("long.wav") + " " + path("out.wav"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("5760000 frames"), std::string::npos) << run.output;
+    EXPECT_TRUE(hiddenFiles().empty());
+}
+
 // 8 kHz mu-law with the top Frequency, far past half the rate: the encoder
 // only ever gets what it can encode, and the run ends cleanly.
 TEST_F(RenderTool, MuLawAtEightKilohertzRendersCleanly)
@@ -220,7 +241,8 @@ TEST_F(RenderTool, MuLawAtEightKilohertzRendersCleanly)
     in.rate = 8000;
     in.format = SF_FORMAT_WAV | SF_FORMAT_ULAW;
     writeSound(path("in.wav"), in);
-    const ToolRun run = runTool("--set Frequency=20000 --set Dry/Wet=100 " + path("in.wav") + " " + path("out.wav"));
+    const ToolRun run =
+        runTool("--set Frequency=20000 --set Dry/Wet=100 " + path("in.wav") + " " + path("out.wav"));
     EXPECT_EQ(run.status, 0) << run.output;
     const Sound out = readSound(path("out.wav"));
     EXPECT_EQ(out.format, SF_FORMAT_WAV | SF_FORMAT_ULAW);
