@@ -6,6 +6,7 @@
 
 #include "SingleComponentEffect.h"
 #include "framework/PlugIn.h"
+#include "gui/VST3EditorDelegate.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstevents.h"
 
@@ -17,9 +18,9 @@ struct LogScaleMapping;
 
 // The plug-in's one class: component, processor, edit controller and MIDI
 // mapping around one effect. Its operations are split by concern over
-// ProcessorLifecycle, ProcessorParameters, ProcessorProcessing, ProcessorMidi
-// and ProcessorState.
-class Processor : public SingleComponentEffect, public IMidiMapping
+// ProcessorLifecycle, ProcessorParameters, ProcessorProcessing, ProcessorMidi,
+// ProcessorState and ProcessorEditor; the editor finds it as its delegate.
+class Processor : public SingleComponentEffect, public IMidiMapping, public VSTGUI::VST3EditorDelegate
 {
 public:
     Processor();
@@ -33,6 +34,8 @@ public:
                                           SpeakerArrangement* outputs, int32 numOuts) SMTG_OVERRIDE;
     tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) SMTG_OVERRIDE;
     tresult PLUGIN_API setupProcessing(ProcessSetup& setup) SMTG_OVERRIDE;
+
+    // Editor
     tresult receiveText(const char* text) SMTG_OVERRIDE;
     IPlugView* PLUGIN_API createView(FIDString name) SMTG_OVERRIDE;
 

@@ -1,5 +1,5 @@
 // Processor: construction, initialisation with buses and parameters,
-// termination, processing set-up and the editor's refresh ping.
+// termination and processing set-up.
 #include <cstring>
 
 #include "LogScaleMapping.h"
@@ -117,20 +117,6 @@ tresult PLUGIN_API Processor::setActive(TBool state)
     }
     return kResultOk;
 }
-
-tresult Processor::receiveText(const char* text)
-{
-    if (effect && text && std::strcmp(text, "VSTGUITimerPing") == 0 &&
-        effect->editorRefreshPending.load(std::memory_order_relaxed) == 1) {
-        for (int i = 0; i < effect->controls.count(); ++i) {
-            setParamNormalized(static_cast<ParamID>(i), effect->getControlNormalized(i));
-        }
-        effect->editorRefreshPending.store(0, std::memory_order_relaxed);
-    }
-    return kResultOk;
-}
-
-IPlugView* PLUGIN_API Processor::createView(FIDString) { return nullptr; }
 
 } // namespace Quillon
 } // namespace Vst

@@ -138,6 +138,11 @@ bool Vst2Wrapper::start(IPluginFactory* factory, const TUID classId)
         }
     }
     pending.reset(new PendingValue[ids.size() > 0 ? ids.size() : 1]);
+    shown.reset(new PendingValue[ids.size() > 0 ? ids.size() : 1]);
+    editor = Vst2Editor::create(controller, &record, host);
+    if (editor) {
+        record.flags |= effFlagsHasEditor;
+    }
     record.numParams = static_cast<int32>(ids.size());
     record.version = versionNumber(classInfo.version);
     return true;
@@ -145,6 +150,7 @@ bool Vst2Wrapper::start(IPluginFactory* factory, const TUID classId)
 
 Vst2Wrapper::~Vst2Wrapper()
 {
+    editor = nullptr;
     if (component) {
         if (active) {
             suspend();
@@ -204,7 +210,14 @@ void Vst2Wrapper::setParameterProc(AEffect* effect, int index, float value)
     if (!wrapper || index < 0 || index >= static_cast<int>(wrapper->ids.size()) || !std::isfinite(value)) {
         return;
     }
-    wrapper->controller->setParamNormalized(wrapper->ids[static_cast<std::size_t>(index)], value);
+    if (wrapper->editorOpen.load(std::memory_order_acquire)) {
+        PendingValue& slot = wrapper->shown[static_cast<std::size_t>(index)];
+        slot.value.store(value, std::memory_order_relaxed);
+        slot.dirty.store(true, std::memory_order_release);
+        wrapper->anyShown.store(true, std::memory_order_release);
+    } else {
+        wrapper->controller->setParamNormalized(wrapper->ids[static_cast<std::size_t>(index)], value);
+    }
     wrapper->queueChange(index, value);
 }
 
@@ -214,8 +227,60 @@ float Vst2Wrapper::getParameterProc(AEffect* effect, int index)
     if (!wrapper || index < 0 || index >= static_cast<int>(wrapper->ids.size())) {
         return 0.0f;
     }
+    const PendingValue& slot = wrapper->shown[static_cast<std::size_t>(index)];
+    if (slot.dirty.load(std::memory_order_acquire)) {
+        return static_cast<float>(slot.value.load(std::memory_order_relaxed));
+    }
     return static_cast<float>(
         wrapper->controller->getParamNormalized(wrapper->ids[static_cast<std::size_t>(index)]));
+}
+
+// --- editor ----------------------------------------------------------------
+
+VstIntPtr Vst2Wrapper::dispatchEditor(int opcode, void* ptr)
+{
+    if (!editor) {
+        return 0;
+    }
+    switch (opcode) {
+    case effEditGetRect: {
+        if (!ptr) {
+            return 0;
+        }
+        ERect* rect = editor->getRect();
+        *static_cast<ERect**>(ptr) = rect;
+        return rect ? 1 : 0;
+    }
+    case effEditOpen:
+        if (!editor->open(ptr)) {
+            return 0;
+        }
+        editorOpen.store(true, std::memory_order_release);
+        return 1;
+    case effEditClose:
+        editorOpen.store(false, std::memory_order_release);
+        showHostValues();
+        editor->close();
+        return 1;
+    case effEditIdle:
+        showHostValues();
+        editor->idle();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void Vst2Wrapper::showHostValues()
+{
+    if (!anyShown.exchange(false, std::memory_order_acq_rel)) {
+        return;
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (shown[i].dirty.exchange(false, std::memory_order_acq_rel)) {
+            controller->setParamNormalized(ids[i], shown[i].value.load(std::memory_order_relaxed));
+        }
+    }
 }
 
 // --- dispatcher ------------------------------------------------------------
@@ -225,6 +290,11 @@ VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* pt
     switch (opcode) {
     case effOpen:
         return 0;
+    case effEditGetRect:
+    case effEditOpen:
+    case effEditClose:
+    case effEditIdle:
+        return dispatchEditor(opcode, ptr);
     case effSetProgram:
         return 0;
     case effGetProgram:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HostChanges.h"
+#include "Vst2Editor.h"
 #include "Vst2Interface.h"
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -65,6 +66,8 @@ private:
     void parameterText(int opcode, int index, char* text) const;
     bool stringToParameter(int index, const char* text);
     int indexOf(ParamID id) const;
+    VstIntPtr dispatchEditor(int opcode, void* ptr);
+    void showHostValues();
 
     struct PendingValue
     {
@@ -94,6 +97,13 @@ private:
     int32 processingBlockSize = 1024; // what the processor was set up for
     bool active = false;
     IPtr<MemoryStream> chunk;
+
+    IPtr<Vst2Editor> editor;
+    // While the window is open, values a host sets (from any thread) reach
+    // the controller, and so the window, at the next idle call instead.
+    std::atomic<bool> editorOpen{false};
+    std::unique_ptr<PendingValue[]> shown;
+    std::atomic<bool> anyShown{false};
 };
 
 } // namespace Vst

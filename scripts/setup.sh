@@ -13,6 +13,9 @@ packages=(
   clang libclang-rt-14-dev python3
   juce-modules-source fst-dev
   libsndfile1-dev libfftw3-dev libcairo2-dev
+  libpango1.0-dev libexpat1-dev fonts-dejavu-core
+  libxcb1-dev libxcb-util-dev libxkbcommon-dev libxkbcommon-x11-dev
+  xvfb xauth libxcb-xtest0-dev
   ladspa-sdk swh-plugins caps
 )
 

@@ -470,11 +470,16 @@ TEST_F(LifecycleOf, SecondControllerInterfaceTakesTheKnobModeOnly)
     }
 }
 
-TEST_F(LifecycleOf, OffersNoView)
+TEST_F(LifecycleOf, OffersOnlyTheEditorView)
 {
     ASSERT_NO_FATAL_FAILURE(load(""));
     ASSERT_EQ(instance().initialize(), kResultOk);
-    for (const char* name : {"editor", "other", static_cast<const char*>(nullptr)}) {
+    IPlugView* editor = instance().controller->createView("editor");
+    EXPECT_NE(editor, nullptr);
+    if (editor) {
+        editor->release();
+    }
+    for (const char* name : {"other", static_cast<const char*>(nullptr)}) {
         IPlugView* view = instance().controller->createView(name);
         EXPECT_EQ(view, nullptr) << (name ? name : "no name");
         if (view) {

@@ -222,6 +222,8 @@ bool CTestEffect::initControls()
         controls.append(record);
     }
 
+    // The bare variant shows a host without a window of the effect's own.
+    hasEditor = kVariant != kBare;
     if (kVariant == kBare) {
         buttonNames[0] = "";
         buttonNames[1] = "";

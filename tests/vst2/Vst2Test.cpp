@@ -392,8 +392,8 @@ TEST(Vst2Entry, RecordDescribesThePhaser)
     EXPECT_EQ(record->numOutputs, 2);
     EXPECT_EQ(record->numParams, kParameterCount);
     EXPECT_EQ(record->numPrograms, 1);
-    EXPECT_EQ(record->flags, effFlagsCanReplacing | effFlagsProgramChunks); // and no editor
-    EXPECT_EQ(record->version, 1000);                                       // "1.0.0.0"
+    EXPECT_EQ(record->flags, effFlagsCanReplacing | effFlagsProgramChunks | effFlagsHasEditor);
+    EXPECT_EQ(record->version, 1000); // "1.0.0.0"
     EXPECT_NE(record->processReplacing, nullptr);
     EXPECT_NE(record->process, nullptr);
     EXPECT_NE(record->setParameter, nullptr);

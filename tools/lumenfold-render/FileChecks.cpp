@@ -40,6 +40,7 @@ bool filesAreDistinct(const Options& options, std::string& error)
     std::vector<Role> roles = {{"the input", options.input == "-" ? "" : options.input, false},
                                {"the audio output", options.output == "-" ? "" : options.output, true},
                                {"the picture", options.spectrogram, true},
+                               {"the window's picture", options.editorSnapshot, true},
                                {"the state output", options.stateOut, true},
                                {"the state input", options.stateIn, false}};
     for (const auto& automation : options.automations) {
@@ -70,7 +71,8 @@ int checkFiles(const Options& options, std::string& error)
     if (!options.output.empty() && outputFormatFor(options.output, 0, error) == 0) {
         return kUsageError;
     }
-    for (const std::string* path : {&options.output, &options.spectrogram, &options.stateOut}) {
+    for (const std::string* path :
+         {&options.output, &options.spectrogram, &options.stateOut, &options.editorSnapshot}) {
         if (!path->empty() && *path != "-" && !OutputFile::check(*path, error)) {
             return kRunFailure;
         }

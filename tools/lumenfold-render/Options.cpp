@@ -115,6 +115,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             if (!v)
                 return false;
             options.spectrogram = v;
+        } else if (arg == "--editor-snapshot") {
+            const char* v = value("a .png file");
+            if (!v)
+                return false;
+            options.editorSnapshot = v;
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg + " (see --help)";
             return false;
@@ -137,8 +142,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
     } else if (!positional.empty()) {
         error = "expected INPUT OUTPUT (see --help)";
         return false;
-    } else if (!options.list && options.stateOut.empty()) {
-        error = "nothing to do: give INPUT OUTPUT, --demo OUT, --list or --state-out (see --help)";
+    } else if (!options.list && options.stateOut.empty() && options.editorSnapshot.empty()) {
+        error = "nothing to do: give INPUT OUTPUT, --demo OUT, --list, --state-out or --editor-snapshot (see "
+                "--help)";
         return false;
     }
     if (options.rateGiven && !options.input.empty()) {
@@ -153,6 +159,7 @@ const char* helpText()
     return R"(Usage: lumenfold-render [options] INPUT OUTPUT
        lumenfold-render [options] --demo OUTPUT
        lumenfold-render [options] --list
+       lumenfold-render [options] --editor-snapshot FILE.png
 
 INPUT may be - for standard input, OUTPUT - for standard output (WAV).
 
@@ -187,6 +194,10 @@ Options:
                            --demo demo.wav --spectrogram demo.png
   --seconds S            length of the demo (default 6)
   --spectrogram FILE.png draw the output's spectrogram
+  --editor-snapshot FILE.png
+                         draw the plug-in's window at the settings given
+                         (no display needed)
+                           --set Depth=80 --editor-snapshot panel.png
   --quiet                no progress lines while rendering
   --version              the tool's version
   --help                 this text

@@ -26,6 +26,7 @@ struct Options
     std::string demoOut;
     double demoSeconds = 6.0;
     std::string spectrogram;
+    std::string editorSnapshot;
     std::string input;
     std::string output;
 };

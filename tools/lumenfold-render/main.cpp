@@ -10,6 +10,7 @@
 
 #include "AudioSink.h"
 #include "AudioSource.h"
+#include "EditorSnapshot.h"
 #include "FileChecks.h"
 #include "Messages.h"
 #include "Options.h"
@@ -199,6 +200,12 @@ int run(int argc, char** argv)
     std::fprintf(messages, "plug-in: %s\n", session.bundle().c_str());
     if (options.list) {
         session.printParameterTable();
+    }
+    if (!options.editorSnapshot.empty()) {
+        if (!writeEditorSnapshot(plugin, options.editorSnapshot, error)) {
+            return fail(kRunFailure, error);
+        }
+        std::fprintf(messages, "window: %s\n", options.editorSnapshot.c_str());
     }
     if (!source) {
         if (!options.stateOut.empty()) {

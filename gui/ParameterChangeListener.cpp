@@ -1,0 +1,183 @@
+// The two-way tie between one parameter and the controls bound to it. A
+// stepped parameter's controls run from 0 to its step count, so a film strip
+// or a switch shows whole steps; every other control runs over 0..1.
+#include "ParameterChangeListener.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CParamDisplay.h"
+#include "CTextEdit.h"
+#include "base/source/fstring.h"
+#include "base/source/updatehandler.h"
+
+namespace VSTGUI {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+std::string toUtf8(const String128 text)
+{
+    String converted(reinterpret_cast<const char16*>(text));
+    converted.toMultiByte(kCP_Utf8);
+    return converted.text8() ? converted.text8() : "";
+}
+
+void toUtf16(const std::string& text, String128 out)
+{
+    String converted(text.c_str());
+    converted.toWideString(kCP_Utf8);
+    converted.copyTo16(out, 0, 127);
+}
+
+// Parameters reach their dependents only through an update handler; the
+// module keeps one for as long as it is loaded.
+void ensureUpdateHandler()
+{
+    static UpdateHandler handler;
+    (void)handler;
+}
+
+} // namespace
+
+ParameterChangeListener::ParameterChangeListener(EditController* editController, Parameter* parameter)
+    : editController(editController), parameter(parameter)
+{
+    ensureUpdateHandler();
+    parameter->addDependent(this);
+}
+
+ParameterChangeListener::~ParameterChangeListener()
+{
+    parameter->removeDependent(this);
+    for (CControl* control : controls) {
+        control->forget();
+    }
+}
+
+void ParameterChangeListener::addControl(CControl* control)
+{
+    if (containsControl(control)) {
+        return;
+    }
+    control->remember();
+    controls.push_back(control);
+    installTextConversions(control);
+    updateControlValue(control, parameter->getNormalized());
+}
+
+void ParameterChangeListener::removeControl(CControl* control)
+{
+    auto it = std::find(controls.begin(), controls.end(), control);
+    if (it != controls.end()) {
+        controls.erase(it);
+        control->forget();
+    }
+}
+
+bool ParameterChangeListener::containsControl(CControl* control) const
+{
+    return std::find(controls.begin(), controls.end(), control) != controls.end();
+}
+
+void ParameterChangeListener::beginEdit() { editController->beginEdit(getParameterID()); }
+
+void ParameterChangeListener::performEdit(ParamValue normalized, bool withinEdit)
+{
+    const ParamID id = getParameterID();
+    if (!withinEdit) {
+        editController->beginEdit(id);
+    }
+    editController->setParamNormalized(id, normalized);
+    editController->performEdit(id, normalized);
+    if (!withinEdit) {
+        editController->endEdit(id);
+    }
+}
+
+void ParameterChangeListener::endEdit() { editController->endEdit(getParameterID()); }
+
+ParamValue ParameterChangeListener::normalizedFromControl(const CControl* control) const
+{
+    const float range = control->getMax() - control->getMin();
+    if (range <= 0) {
+        return 0;
+    }
+    return std::clamp<ParamValue>((control->getValue() - control->getMin()) / range, 0.0, 1.0);
+}
+
+void PLUGIN_API ParameterChangeListener::update(FUnknown* changedUnknown, int32 message)
+{
+    // Registered with its one parameter only, so any change is that one's.
+    (void)changedUnknown;
+    if (message != kChanged) {
+        return;
+    }
+    const ParamValue normalized = parameter->getNormalized();
+    // A control may drop its binding while being told; work on a copy.
+    const std::vector<CControl*> current = controls;
+    for (CControl* control : current) {
+        updateControlValue(control, normalized);
+    }
+}
+
+void ParameterChangeListener::updateControlValue(CControl* control, ParamValue normalized)
+{
+    const int32 steps = stepCount();
+    if (steps > 0) {
+        control->setMin(0);
+        control->setMax(static_cast<float>(steps));
+        control->setValue(static_cast<float>(std::floor(normalized * steps + 0.5)));
+    } else {
+        control->setMin(0);
+        control->setMax(1);
+        control->setValue(static_cast<float>(normalized));
+    }
+    control->invalid();
+}
+
+void ParameterChangeListener::installTextConversions(CControl* control)
+{
+    const bool isTextEdit = control->isTypeOf("CTextEdit");
+    // A label shows its own text; a display or a text edit the parameter's.
+    if (!control->isTypeOf("CParamDisplay") || (control->isTypeOf("CTextLabel") && !isTextEdit)) {
+        return;
+    }
+    auto* display = static_cast<CParamDisplay*>(control);
+    display->setValueToStringFunction([this](float value, std::string& text, CParamDisplay* view) {
+        String128 string{};
+        const float range = view->getMax() - view->getMin();
+        const ParamValue normalized = range > 0 ? (value - view->getMin()) / range : 0.0;
+        if (editController->getParamStringByValue(getParameterID(), normalized, string) != kResultOk) {
+            return false;
+        }
+        text = toUtf8(string);
+        // A musician reads "2.00 Hz", not a bare number.
+        const std::string units = toUtf8(parameter->getInfo().units);
+        if (!units.empty() && !text.empty()) {
+            text += " " + units;
+        }
+        return true;
+    });
+    if (!isTextEdit) {
+        return;
+    }
+    auto* edit = static_cast<CTextEdit*>(control);
+    edit->setStringToValueFunction([this](const std::string& text, float& value, CTextEdit* view) {
+        String128 string{};
+        toUtf16(text, string);
+        ParamValue normalized = 0;
+        if (editController->getParamValueByString(getParameterID(), string, normalized) != kResultOk) {
+            return false;
+        }
+        const int32 steps = stepCount();
+        value = steps > 0
+                    ? static_cast<float>(std::floor(normalized * steps + 0.5))
+                    : static_cast<float>(view->getMin() + normalized * (view->getMax() - view->getMin()));
+        return true;
+    });
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,223 @@
+// The plug-in's window in a real X server (an Xvfb of the test's own),
+// inside a window of the test host, run by the host's run loop, driven by
+// real input events sent through the XTest extension.
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "EditorFixture.h"
+#include "XTestInput.h"
+#include "Xvfb.h"
+
+namespace EditorTests {
+namespace {
+
+using GuiTest::XTestInput;
+using GuiTest::XvfbServer;
+
+class EditorWindow : public EditorFixture
+{
+protected:
+    static void SetUpTestSuite() { server = new XvfbServer; }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->available()) << server->error();
+        EditorFixture::SetUp();
+        input = std::make_unique<XTestInput>();
+        ASSERT_TRUE(input->isOpen());
+        parent = input->createParentWindow(600, 400);
+    }
+
+    void TearDown() override
+    {
+        if (view) {
+            view->removed();
+            view->setFrame(nullptr);
+            view = nullptr;
+        }
+        EditorFixture::TearDown();
+    }
+
+    void openEditor(TestHost::HostPlugFrame& frame)
+    {
+        view = createEditor();
+        ASSERT_TRUE(view);
+        view->setFrame(&frame);
+        ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+                                 kPlatformTypeX11EmbedWindowID),
+                  kResultOk);
+        // Mapped and painted before anything is sent to it.
+        ASSERT_TRUE(frame.resizeRequests.empty());
+        input->sync();
+        driver(frame).runFor(100);
+    }
+
+    TestHost::HostRunLoop& driver(TestHost::HostPlugFrame& frame)
+    {
+        return &frame == &plugFrame ? runLoop : timersOnly;
+    }
+
+    // A linear drag: the pointer goes down at (x, y) and up `up` pixels higher.
+    void drag(TestHost::HostRunLoop& loop, int x, int y, int up)
+    {
+        input->movePointer(parent, x, y);
+        loop.runFor(30);
+        input->pressButton(1);
+        loop.runFor(30);
+        for (int step = 1; step <= 4; ++step) {
+            input->movePointer(parent, x, y - up * step / 4);
+            loop.runFor(30);
+        }
+        input->releaseButton(1);
+        loop.runFor(60);
+    }
+
+    static XvfbServer* server;
+    std::unique_ptr<XTestInput> input;
+    xcb_window_t parent = 0;
+    IPtr<IPlugView> view;
+    TestHost::HostRunLoop timersOnly{false};
+    TestHost::HostPlugFrame timersOnlyFrame{&timersOnly};
+};
+
+XvfbServer* EditorWindow::server = nullptr;
+
+TEST_F(EditorWindow, OpensAsAChildOfTheHostsWindowAtTheTemplatesSize)
+{
+    openEditor(plugFrame);
+    const auto children = input->children(parent);
+    ASSERT_EQ(children.size(), 1u);
+    int width = 0, height = 0;
+    ASSERT_TRUE(input->size(children[0], width, height));
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 200);
+    EXPECT_TRUE(input->isViewable(children[0]));
+}
+
+TEST_F(EditorWindow, PingsTheControllerOnAFiftyMillisecondTickOnlyWhileOpen)
+{
+    openEditor(plugFrame);
+    const auto intervals = runLoop.timerIntervals();
+    EXPECT_NE(std::find(intervals.begin(), intervals.end(), 50u), intervals.end());
+
+    // "Tap" makes the effect set Learn A to 0.75 and ask for a refresh; the
+    // next tick's ping copies it into the parameter.
+    pressTap();
+    EXPECT_TRUE(
+        runLoop.runUntil([&] { return instance.controller->getParamNormalized(kLearnA) == 0.75; }, 2000));
+
+    view->removed();
+    view->setFrame(nullptr);
+    view = nullptr;
+    EXPECT_EQ(runLoop.timerCount(), 0u);
+    EXPECT_EQ(runLoop.handlerCount(), 0u);
+    EXPECT_TRUE(input->children(parent).empty());
+
+    instance.controller->setParamNormalized(kLearnA, 0.0);
+    pressTap();
+    runLoop.runFor(300);
+    EXPECT_EQ(instance.controller->getParamNormalized(kLearnA), 0.0);
+}
+
+struct DragCase
+{
+    const char* name;
+    bool hostServesDescriptors;
+};
+
+class EditorWindowDrag : public EditorWindow, public testing::WithParamInterface<DragCase>
+{
+};
+
+// Linear knobs span their range over 200 pixels, so 40 pixels up from Gain's
+// default 0.5 is 0.7.
+TEST_P(EditorWindowDrag, DraggingAKnobUpEditsItsParameterAsOneEdit)
+{
+    instance.controller2->setKnobMode(kLinearMode);
+    TestHost::HostPlugFrame& frame = GetParam().hostServesDescriptors ? plugFrame : timersOnlyFrame;
+    openEditor(frame);
+    handler.calls.clear();
+    handler.performedValues.clear();
+
+    drag(driver(frame), kGainKnobX + kKnobSize / 2, kGainKnobY + kKnobSize / 2, 40);
+
+    ASSERT_GE(handler.calls.size(), 3u);
+    EXPECT_EQ(handler.calls.front(), "begin 1");
+    EXPECT_EQ(handler.calls.back(), "end 1");
+    for (std::size_t i = 1; i + 1 < handler.calls.size(); ++i) {
+        EXPECT_EQ(handler.calls[i].rfind("perform 1 ", 0), 0u) << handler.calls[i];
+    }
+    ASSERT_FALSE(handler.performedValues.empty());
+    EXPECT_NEAR(handler.performedValues.back(), 0.7, 1e-6);
+    EXPECT_NEAR(instance.controller->getParamNormalized(kGain), 0.7, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorWindowDrag,
+                         testing::Values(DragCase{"HostServesTheConnection", true},
+                                         DragCase{"HostRunsTimersOnly", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorWindow, TypedTextSetsTheParameterThroughItsOwnParsing)
+{
+    openEditor(plugFrame);
+    input->movePointer(parent, kTextEditX + 60, kTextEditY + 10);
+    input->click(1);
+    runLoop.runFor(50);
+    handler.calls.clear();
+    handler.performedValues.clear();
+    for (int i = 0; i < 24; ++i) {
+        input->typeKeysym(XK_BackSpace);
+    }
+    for (uint32_t key : {XK_1, XK_0, XK_0, XK_0, XK_Return}) {
+        input->typeKeysym(key);
+    }
+    runLoop.runFor(100);
+
+    ParamValue expected = -1;
+    ASSERT_TRUE(instance.parse(kCutoff, "1000", expected));
+    ASSERT_EQ(handler.calls.size(), 3u);
+    EXPECT_EQ(handler.calls[0], "begin 4");
+    EXPECT_EQ(handler.calls[2], "end 4");
+    ASSERT_EQ(handler.performedValues.size(), 1u);
+    EXPECT_NEAR(handler.performedValues[0], expected, 1e-6);
+    EXPECT_EQ(instance.text(kCutoff, instance.controller->getParamNormalized(kCutoff)),
+              instance.text(kCutoff, expected));
+}
+
+TEST_F(EditorWindow, RightClickOnABoundControlAsksTheHostForItsParametersMenu)
+{
+    openEditor(plugFrame);
+    handler.calls.clear();
+    input->movePointer(parent, kModeSwitchX + 10, kModeSwitchY + 10);
+    input->click(3);
+    runLoop.runFor(50);
+    EXPECT_EQ(handler.calls, std::vector<std::string>{"menu 3"});
+}
+
+TEST_F(EditorWindow, OpensAndClosesAHundredTimesLeavingNothingBehind)
+{
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        IPtr<IPlugView> cycled = createEditor();
+        ASSERT_TRUE(cycled);
+        cycled->setFrame(&plugFrame);
+        ASSERT_EQ(cycled->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+                                   kPlatformTypeX11EmbedWindowID),
+                  kResultOk);
+        runLoop.runFor(1);
+        cycled->removed();
+        cycled->setFrame(nullptr);
+    }
+    EXPECT_EQ(runLoop.timerCount(), 0u);
+    EXPECT_EQ(runLoop.handlerCount(), 0u);
+    EXPECT_TRUE(input->children(parent).empty());
+}
+
+} // namespace
+} // namespace EditorTests
