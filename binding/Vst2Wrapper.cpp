@@ -235,54 +235,6 @@ float Vst2Wrapper::getParameterProc(AEffect* effect, int index)
         wrapper->controller->getParamNormalized(wrapper->ids[static_cast<std::size_t>(index)]));
 }
 
-// --- editor ----------------------------------------------------------------
-
-VstIntPtr Vst2Wrapper::dispatchEditor(int opcode, void* ptr)
-{
-    if (!editor) {
-        return 0;
-    }
-    switch (opcode) {
-    case effEditGetRect: {
-        if (!ptr) {
-            return 0;
-        }
-        ERect* rect = editor->getRect();
-        *static_cast<ERect**>(ptr) = rect;
-        return rect ? 1 : 0;
-    }
-    case effEditOpen:
-        if (!editor->open(ptr)) {
-            return 0;
-        }
-        editorOpen.store(true, std::memory_order_release);
-        return 1;
-    case effEditClose:
-        editorOpen.store(false, std::memory_order_release);
-        showHostValues();
-        editor->close();
-        return 1;
-    case effEditIdle:
-        showHostValues();
-        editor->idle();
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-void Vst2Wrapper::showHostValues()
-{
-    if (!anyShown.exchange(false, std::memory_order_acq_rel)) {
-        return;
-    }
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (shown[i].dirty.exchange(false, std::memory_order_acq_rel)) {
-            controller->setParamNormalized(ids[i], shown[i].value.load(std::memory_order_relaxed));
-        }
-    }
-}
-
 // --- dispatcher ------------------------------------------------------------
 
 VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* ptr, float opt)

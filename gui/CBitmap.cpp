@@ -43,12 +43,11 @@ CBitmap* CBitmap::load(const std::string& directory, const std::string& fileName
     if (!image) {
         return nullptr;
     }
-    cairo_surface_t* doubleImage = readPng(prefix + doubleImageName(fileName));
-    auto* bitmap = new CBitmap(image, doubleImage);
+    auto* bitmap = new CBitmap(image);
     cairo_surface_destroy(image);
-    if (doubleImage) {
-        cairo_surface_destroy(doubleImage);
-    }
+    // Film strips are tall: the larger image is read only when a scale
+    // above 1 first asks for it, so opening at scale 1 decodes half as much.
+    bitmap->doubleImagePath = prefix + doubleImageName(fileName);
     bitmap->setName(fileName);
     return bitmap;
 }
@@ -77,6 +76,10 @@ CBitmap::~CBitmap()
 
 cairo_surface_t* CBitmap::surfaceFor(double scale, double& imageScale) const
 {
+    if (scale > 1.0 && !doubleImage && !doubleImagePath.empty()) {
+        doubleImage = readPng(doubleImagePath);
+        doubleImagePath.clear();
+    }
     if (scale > 1.0 && doubleImage) {
         imageScale = kDoubleImageScale;
         return doubleImage;

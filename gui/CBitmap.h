@@ -31,7 +31,9 @@ public:
 
 private:
     cairo_surface_t* image = nullptr;
-    cairo_surface_t* doubleImage = nullptr;
+    // Read on first use from doubleImagePath, which is then cleared.
+    mutable cairo_surface_t* doubleImage = nullptr;
+    mutable std::string doubleImagePath;
     CCoord width = 0;
     CCoord height = 0;
     std::string name;

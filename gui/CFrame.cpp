@@ -13,8 +13,9 @@ CRect atOrigin(const CRect& rect) { return {0, 0, rect.getWidth(), rect.getHeigh
 
 void invalidDirtyChildren(CViewContainer* container)
 {
-    const std::vector<CView*> children = container->getChildren();
-    for (CView* child : children) {
+    // By reference: a tick must not allocate, and nothing here adds or
+    // removes views.
+    for (CView* child : container->getChildren()) {
         if (!child->isVisible()) {
             continue;
         }

@@ -63,6 +63,7 @@ public:
         valueToStringFunction = function;
         setDirty();
     }
+    const ValueToStringFunction& getValueToStringFunction() const { return valueToStringFunction; }
 
     VSTGUI_CLASS_TYPE(CParamDisplay, CControl)
     CView* newCopy() const override { return new CParamDisplay(*this); }

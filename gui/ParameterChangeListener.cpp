@@ -155,7 +155,8 @@ void ParameterChangeListener::installTextConversions(CControl* control)
         }
         text = toUtf8(string);
         // A musician reads "2.00 Hz", not a bare number.
-        const std::string units = toUtf8(parameter->getInfo().units);
+        std::string units = toUtf8(parameter->getInfo().units);
+        units.erase(units.find_last_not_of(' ') + 1);
         if (!units.empty() && !text.empty()) {
             text += " " + units;
         }

@@ -19,4 +19,11 @@ void keepTextLibrariesLoaded()
     (void)pinned;
 }
 
+// At load, too: the libraries set up their type tables as they are loaded,
+// and a module unloaded before drawing any text would take that memory with
+// it.
+namespace {
+const bool pinnedAtLoad = (keepTextLibrariesLoaded(), true);
+} // namespace
+
 } // namespace VSTGUI

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with clang under AddressSanitizer, LeakSanitizer and
 # UBSan in build/sanitize, runs every test there, then fuzzes the plug-in
-# module's state and text input for FUZZ_SECONDS (default 60). Any finding
-# fails the run. Prints the test summary and the fuzz summary; details only
-# of what fails.
+# module's state and text input and the editor description reader, each for
+# FUZZ_SECONDS (default 60). Any finding fails the run. Prints the test
+# summary and the fuzz summaries; details only of what fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,20 +43,26 @@ if ! ctest --test-dir "$build" -j"$(nproc)" >"$log" 2>&1; then
 fi
 sed -n '/tests passed/,$p' "$log"
 
-# New inputs go to the build's own corpus; the seeds in the tree stay as they are.
-corpus=$build/fuzz/corpus
-artifacts=$build/fuzz/findings
-fuzz_log=$build/fuzz/last-run.log
-mkdir -p "$corpus" "$artifacts"
-if ! "$build/tests/fuzz/state_and_text_fuzzer" -max_total_time="$fuzz_seconds" -max_len=512 -timeout=10 \
-  -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" tests/fuzz/corpus >"$fuzz_log" 2>&1; then
-  tail -n 100 "$fuzz_log"
-  echo "sanitize: fuzzing found a failure; the input is in $artifacts, the whole log in $fuzz_log" >&2
-  exit 1
-fi
-awk -v seconds="$fuzz_seconds" '
-  /^stat::number_of_executed_units:/ { runs = $2 }
-  /^stat::average_exec_per_sec:/ { rate = $2 }
-  /^stat::new_units_added:/ { added = $2 }
-  END { printf "fuzz: %d executions in %d s (%d/s), %d new inputs, no findings\n", runs, seconds, rate, added }
-' "$fuzz_log"
+# Each fuzz target gets FUZZ_SECONDS; new inputs go to the build's own
+# corpus, and the seeds in the tree stay as they are.
+fuzz() {
+  local name=$1 seeds=$2 max_len=$3
+  shift 3
+  local corpus=$build/fuzz/$name-corpus artifacts=$build/fuzz/$name-findings log=$build/fuzz/$name-last-run.log
+  mkdir -p "$corpus" "$artifacts"
+  if ! "$build/tests/fuzz/$name" -max_total_time="$fuzz_seconds" -max_len="$max_len" -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" "$corpus" "$seeds" >"$log" 2>&1; then
+    tail -n 100 "$log"
+    echo "sanitize: fuzzing $name found a failure; the input is in $artifacts, the whole log in $log" >&2
+    exit 1
+  fi
+  awk -v seconds="$fuzz_seconds" -v name="$name" '
+    /^stat::number_of_executed_units:/ { runs = $2 }
+    /^stat::average_exec_per_sec:/ { rate = $2 }
+    /^stat::new_units_added:/ { added = $2 }
+    END { printf "fuzz %s: %d executions in %d s (%d/s), %d new inputs, no findings\n", name, runs, seconds, rate, added }
+  ' "$log"
+}
+
+fuzz state_and_text_fuzzer tests/fuzz/corpus 512
+fuzz description_fuzzer tests/fuzz/description-corpus 4096 -dict=tests/fuzz/description.dict

@@ -1,6 +1,8 @@
 // The plug-in's window as a host meets it before it has a screen: which
 // views exist, their size and limits, and what they draw at the parameters'
 // values (drawn offscreen through the view's own snapshot interface).
+#include <cstdio>
+
 #include "EditorFixture.h"
 
 namespace EditorTests {
@@ -148,6 +150,25 @@ TEST_F(EditorView, AnUnknownCustomViewNameGetsItsDeclaredClass)
     Image picture = snapshot(view);
     EXPECT_TRUE(showsStripFrame(picture.get(), kStandInKnobX, kStandInKnobY, resourceImage("knob.png").get(),
                                 kKnobSize, 75));
+}
+
+// Hosts unload a plug-in when its last instance goes and load it again later.
+// Text drawing must survive that: its libraries register types that outlive
+// the module.
+TEST(EditorModule, DrawsTextAgainAfterTheModuleWasUnloadedAndLoadedAgain)
+{
+    for (int load = 0; load < 2; ++load) {
+        TestHost::Module module(TestHost::testEffectModulePath("Effect"));
+        ASSERT_TRUE(module.loaded()) << module.error();
+        TestHost::Instance instance(module);
+        ASSERT_EQ(instance.initialize(), kResultOk);
+        IPtr<IPlugView> view = owned(instance.controller->createView(ViewType::kEditor));
+        FUnknownPtr<VSTGUI::IEditorSnapshot> snapshot(view);
+        ASSERT_TRUE(snapshot);
+        const std::string path = testing::TempDir() + "/lumenfold-reload.png";
+        EXPECT_EQ(snapshot->writeSnapshot(path.c_str(), 1.0), kResultOk) << "load " << load;
+        std::remove(path.c_str());
+    }
 }
 
 } // namespace

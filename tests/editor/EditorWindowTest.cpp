@@ -19,6 +19,11 @@ using GuiTest::XvfbServer;
 class EditorWindow : public EditorFixture
 {
 protected:
+    explicit EditorWindow(const std::string& modulePath = TestHost::testEffectModulePath("Effect"))
+        : EditorFixture(modulePath)
+    {
+    }
+
     static void SetUpTestSuite() { server = new XvfbServer; }
     static void TearDownTestSuite()
     {
@@ -217,6 +222,34 @@ TEST_F(EditorWindow, OpensAndClosesAHundredTimesLeavingNothingBehind)
     EXPECT_EQ(runLoop.timerCount(), 0u);
     EXPECT_EQ(runLoop.handlerCount(), 0u);
     EXPECT_TRUE(input->children(parent).empty());
+}
+
+class LumenfoldWindow : public EditorWindow
+{
+protected:
+    LumenfoldWindow() : EditorWindow(TestHost::lumenfoldModulePath()) {}
+};
+
+// Depth (id 4, 0..100) is the third knob of the modulation panel, at
+// (12 + 204, 52 + 42) and 64 pixels wide; 40 pixels up in linear mode is 0.2.
+TEST_F(LumenfoldWindow, TurningTheDepthKnobSetsDepth)
+{
+    constexpr ParamID kDepth = 4;
+    instance.controller2->setKnobMode(kLinearMode);
+    openEditor(plugFrame);
+    const auto children = input->children(parent);
+    ASSERT_EQ(children.size(), 1u);
+    int width = 0, height = 0;
+    input->size(children[0], width, height);
+    EXPECT_EQ(width, 680);
+    EXPECT_EQ(height, 328);
+
+    handler.calls.clear();
+    drag(runLoop, 216 + 32, 94 + 32, 40);
+    ASSERT_FALSE(handler.calls.empty());
+    EXPECT_EQ(handler.calls.front(), "begin 4");
+    EXPECT_EQ(handler.calls.back(), "end 4");
+    EXPECT_NEAR(instance.controller->getParamNormalized(kDepth), 0.2, 1e-6);
 }
 
 } // namespace
