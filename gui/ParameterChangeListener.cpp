@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "CParamDisplay.h"
+#include "ParameterDependencies.h"
 #include "CTextEdit.h"
 #include "base/source/fstring.h"
-#include "base/source/updatehandler.h"
 
 namespace VSTGUI {
 
@@ -30,14 +30,6 @@ void toUtf16(const std::string& text, String128 out)
     String converted(text.c_str());
     converted.toWideString(kCP_Utf8);
     converted.copyTo16(out, 0, 127);
-}
-
-// Parameters reach their dependents only through an update handler; the
-// module keeps one for as long as it is loaded.
-void ensureUpdateHandler()
-{
-    static UpdateHandler handler;
-    (void)handler;
 }
 
 } // namespace

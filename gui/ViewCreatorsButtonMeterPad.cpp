@@ -1,5 +1,6 @@
-// Creators of the kick button, the VU meter and the XY pad.
+// Creators of the buttons, the VU meter and the XY pad.
 #include "CKickButton.h"
+#include "COnOffButton.h"
 #include "CVuMeter.h"
 #include "CXYPad.h"
 #include "UIViewFactory.h"
@@ -64,6 +65,9 @@ void registerButtonMeterPadCreators(UIViewFactory& factory)
                                    attributes.pointOr("background-offset", {}));
         },
         applyKickButton);
+    factory.add<COnOffButton>(
+        "COnOffButton", "CControl", [](const AttributeReader&) { return new COnOffButton(CRect()); },
+        [](COnOffButton&, const AttributeReader&) {});
     factory.add<CVuMeter>(
         "CVuMeter", "CControl",
         [](const AttributeReader&) { return new CVuMeter(CRect(), nullptr, nullptr, 0); }, applyVuMeter);

@@ -37,7 +37,7 @@ protected:
         EditorFixture::SetUp();
         input = std::make_unique<XTestInput>();
         ASSERT_TRUE(input->isOpen());
-        parent = input->createParentWindow(600, 400);
+        parent = input->createParentWindow(800, 450);
     }
 
     void TearDown() override
@@ -250,6 +250,23 @@ TEST_F(LumenfoldWindow, TurningTheDepthKnobSetsDepth)
     EXPECT_EQ(handler.calls.front(), "begin 4");
     EXPECT_EQ(handler.calls.back(), "end 4");
     EXPECT_NEAR(instance.controller->getParamNormalized(kDepth), 0.2, 1e-6);
+}
+
+// Bypass is a switch at (600, 20), 64 by 28: each click flips it, as one edit.
+TEST_F(LumenfoldWindow, ClickingBypassSwitchesItOnAndOff)
+{
+    constexpr ParamID kBypass = 2056;
+    openEditor(plugFrame);
+    handler.calls.clear();
+    input->movePointer(parent, 600 + 32, 20 + 14);
+    input->click(1);
+    runLoop.runFor(50);
+    EXPECT_EQ(handler.calls, (std::vector<std::string>{"begin 2056", "perform 2056 1", "end 2056"}));
+    EXPECT_EQ(instance.controller->getParamNormalized(kBypass), 1.0);
+
+    input->click(1);
+    runLoop.runFor(50);
+    EXPECT_EQ(instance.controller->getParamNormalized(kBypass), 0.0);
 }
 
 } // namespace
