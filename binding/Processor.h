@@ -10,6 +10,10 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstevents.h"
 
+namespace VSTGUI {
+class CKnobVR;
+} // namespace VSTGUI
+
 namespace Steinberg {
 namespace Vst {
 namespace Quillon {
@@ -38,6 +42,18 @@ public:
     // Editor
     tresult receiveText(const char* text) SMTG_OVERRIDE;
     IPlugView* PLUGIN_API createView(FIDString name) SMTG_OVERRIDE;
+
+    // Editor delegate: the description's custom views (editor/CustomViewFactory.cpp)
+    // and sub-controllers (editor/SubControllerFactory.cpp).
+    VSTGUI::CView* createCustomView(const char* name, const VSTGUI::UIAttributes& attributes,
+                                    const VSTGUI::IUIDescription* description,
+                                    VSTGUI::VST3Editor* editor) override;
+    VSTGUI::IController* createSubController(const char* name, const VSTGUI::IUIDescription* description,
+                                             VSTGUI::VST3Editor* editor) override;
+    // Forgets the alpha-wheel knob of the editor that closes.
+    void willClose(VSTGUI::VST3Editor* editor) override;
+    // The knob LCD controllers built now would be registered with; null if none.
+    VSTGUI::CKnobVR* getAlphaWheelKnob() const { return alphaWheelKnob; }
 
     // Parameters, guarded against what a host may send
     tresult PLUGIN_API getParameterInfo(int32 paramIndex, ParameterInfo& info) SMTG_OVERRIDE;
@@ -84,6 +100,10 @@ private:
     void dispatchEvent(const Event& event);
     void dispatchRawMidi(const ChordEvent& chord);
 
+    // Editor: keeps the pointer to the newest alpha-wheel knob valid for as
+    // long as that knob lives (editor/AlphaWheelKnobTracking.cpp).
+    void rememberAlphaWheelKnob(VSTGUI::CKnobVR* knob);
+
     void ensureEffect();
     // Releases what initialize published besides the parameters and buses.
     void dropPublished();
@@ -94,7 +114,8 @@ private:
     std::atomic<bool> restoredStatePending{false};
     std::vector<uint32_t> meterIds;
     ParameterContainer lcdParameters;
-    void* alphaWheelKnob = nullptr;
+    // Not owned; cleared where the knob dies.
+    VSTGUI::CKnobVR* alphaWheelKnob = nullptr;
     LogScaleMapping** logScaleMappings = nullptr;
     int32_t logScaleCount = 0;
 };

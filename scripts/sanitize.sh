@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything with clang under AddressSanitizer, LeakSanitizer and
 # UBSan in build/sanitize, runs every test there, then fuzzes the plug-in
-# module's state and text input and the editor description reader, each for
-# FUZZ_SECONDS (default 60). Any finding fails the run. Prints the test
-# summary and the fuzz summaries; details only of what fails.
+# module's state and text input, the editor description reader and the
+# editor's view and sub-controller factories, each for FUZZ_SECONDS (default
+# 60). Any finding fails the run. Prints the test summary and the fuzz
+# summaries; details only of what fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -66,3 +67,4 @@ fuzz() {
 
 fuzz state_and_text_fuzzer tests/fuzz/corpus 512
 fuzz description_fuzzer tests/fuzz/description-corpus 4096 -dict=tests/fuzz/description.dict
+fuzz factory_fuzzer tests/fuzz/factory-corpus 1024

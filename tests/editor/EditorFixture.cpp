@@ -32,7 +32,7 @@ Image EditorFixture::snapshot(IPlugView* view, double scale)
 std::string EditorFixture::resourceDirectory() const
 {
     // …/X.vst3/Contents/x86_64-linux/X.so → …/X.vst3/Contents/Resources
-    std::string path = TestHost::testEffectModulePath("Effect");
+    std::string path = modulePath;
     path.erase(path.find_last_of('/'));
     path.erase(path.find_last_of('/'));
     return path + "/Resources";
@@ -65,18 +65,22 @@ uint32_t argbAt(cairo_surface_t* s, int x, int y)
 }
 } // namespace
 
-::testing::AssertionResult showsStripFrame(cairo_surface_t* picture, int x, int y, cairo_surface_t* strip,
-                                           int frameSize, int frame)
+::testing::AssertionResult showsImageRows(cairo_surface_t* picture, int x, int y, cairo_surface_t* image,
+                                          int sourceTop, int height)
 {
-    if (!picture || !strip) {
-        return ::testing::AssertionFailure() << "no picture or no strip";
+    if (!picture || !image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        return ::testing::AssertionFailure() << "no picture or no image";
     }
-    // The panel behind shows through the strip's transparent corners, so
-    // only the strip's opaque pixels are compared.
+    const int width = cairo_image_surface_get_width(image);
+    if (sourceTop < 0 || sourceTop + height > cairo_image_surface_get_height(image) ||
+        x + width > cairo_image_surface_get_width(picture) ||
+        y + height > cairo_image_surface_get_height(picture)) {
+        return ::testing::AssertionFailure() << "rows outside the image or the picture";
+    }
     int compared = 0;
-    for (int row = 0; row < frameSize; ++row) {
-        for (int column = 0; column < frameSize; ++column) {
-            const uint32_t expected = argbAt(strip, column, frame * frameSize + row);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const uint32_t expected = argbAt(image, column, sourceTop + row);
             if ((expected >> 24) != 0xff) {
                 continue;
             }
@@ -84,16 +88,22 @@ uint32_t argbAt(cairo_surface_t* s, int x, int y)
             const uint32_t found = argbAt(picture, x + column, y + row);
             if (found != expected) {
                 char text[160];
-                std::snprintf(text, sizeof text, "at (%d, %d) of frame %d: found %08x, the strip has %08x",
-                              column, row, frame, found, expected);
+                std::snprintf(text, sizeof text, "at (%d, %d) of row %d: found %08x, the image has %08x",
+                              column, row, sourceTop + row, found, expected);
                 return ::testing::AssertionFailure() << text;
             }
         }
     }
     if (compared == 0) {
-        return ::testing::AssertionFailure() << "frame " << frame << " has no opaque pixel to compare";
+        return ::testing::AssertionFailure() << "no opaque pixel to compare";
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult showsStripFrame(cairo_surface_t* picture, int x, int y, cairo_surface_t* strip,
+                                           int frameSize, int frame)
+{
+    return showsImageRows(picture, x, y, strip, frame * frameSize, frameSize);
 }
 
 } // namespace EditorTests

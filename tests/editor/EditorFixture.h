@@ -42,7 +42,7 @@ class EditorFixture : public testing::Test
 {
 protected:
     explicit EditorFixture(const std::string& modulePath = TestHost::testEffectModulePath("Effect"))
-        : module(modulePath), instance(module)
+        : modulePath(modulePath), module(modulePath), instance(module)
     {
     }
 
@@ -59,13 +59,14 @@ protected:
 
     // The editor drawn offscreen at the parameters' current values.
     Image snapshot(IPlugView* view, double scale = 1.0);
-    // The bundle's own image file, read with cairo alone.
+    // The module's bundle's own image file, read with cairo alone.
     Image resourceImage(const std::string& fileName) const;
     std::string resourceDirectory() const;
 
     // One block whose only change is a press of the effect's "Tap" button.
     void pressTap();
 
+    std::string modulePath;
     TestHost::Module module;
     TestHost::Instance instance;
     TestHost::RecordingComponentHandler handler;
@@ -73,8 +74,13 @@ protected:
     TestHost::HostPlugFrame plugFrame{&runLoop};
 };
 
-// True when the block at (x, y) of the picture shows frame `frame` of the
-// vertical strip, pixel for pixel (both at scale 1).
+// True when the picture at (x, y) shows rows sourceTop .. sourceTop + height
+// of the image, pixel for pixel, where the image is opaque (the panel shows
+// through the rest). Both at scale 1.
+::testing::AssertionResult showsImageRows(cairo_surface_t* picture, int x, int y, cairo_surface_t* image,
+                                          int sourceTop, int height);
+
+// The same for frame `frame` of a vertical strip of square frames.
 ::testing::AssertionResult showsStripFrame(cairo_surface_t* picture, int x, int y, cairo_surface_t* strip,
                                            int frameSize, int frame);
 

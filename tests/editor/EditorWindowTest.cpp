@@ -6,93 +6,25 @@
 #include <algorithm>
 #include <memory>
 
-#include "EditorFixture.h"
-#include "XTestInput.h"
-#include "Xvfb.h"
+#include "EditorWindowFixture.h"
 
 namespace EditorTests {
 namespace {
 
-using GuiTest::XTestInput;
-using GuiTest::XvfbServer;
-
-class EditorWindow : public EditorFixture
+class EditorWindow : public EditorWindowFixture
 {
 protected:
     explicit EditorWindow(const std::string& modulePath = TestHost::testEffectModulePath("Effect"))
-        : EditorFixture(modulePath)
+        : EditorWindowFixture(modulePath)
     {
     }
 
-    static void SetUpTestSuite() { server = new XvfbServer; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(server->available()) << server->error();
-        EditorFixture::SetUp();
-        input = std::make_unique<XTestInput>();
-        ASSERT_TRUE(input->isOpen());
-        parent = input->createParentWindow(800, 450);
-    }
-
-    void TearDown() override
-    {
-        if (view) {
-            view->removed();
-            view->setFrame(nullptr);
-            view = nullptr;
-        }
-        EditorFixture::TearDown();
-    }
-
-    void openEditor(TestHost::HostPlugFrame& frame)
-    {
-        view = createEditor();
-        ASSERT_TRUE(view);
-        view->setFrame(&frame);
-        ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
-                                 kPlatformTypeX11EmbedWindowID),
-                  kResultOk);
-        // Mapped and painted before anything is sent to it.
-        ASSERT_TRUE(frame.resizeRequests.empty());
-        input->sync();
-        driver(frame).runFor(100);
-    }
-
-    TestHost::HostRunLoop& driver(TestHost::HostPlugFrame& frame)
-    {
-        return &frame == &plugFrame ? runLoop : timersOnly;
-    }
-
-    // A linear drag: the pointer goes down at (x, y) and up `up` pixels higher.
+    // A drag `up` pixels straight up from (x, y).
     void drag(TestHost::HostRunLoop& loop, int x, int y, int up)
     {
-        input->movePointer(parent, x, y);
-        loop.runFor(30);
-        input->pressButton(1);
-        loop.runFor(30);
-        for (int step = 1; step <= 4; ++step) {
-            input->movePointer(parent, x, y - up * step / 4);
-            loop.runFor(30);
-        }
-        input->releaseButton(1);
-        loop.runFor(60);
+        EditorWindowFixture::drag(loop, x, y, x, y - up);
     }
-
-    static XvfbServer* server;
-    std::unique_ptr<XTestInput> input;
-    xcb_window_t parent = 0;
-    IPtr<IPlugView> view;
-    TestHost::HostRunLoop timersOnly{false};
-    TestHost::HostPlugFrame timersOnlyFrame{&timersOnly};
 };
-
-XvfbServer* EditorWindow::server = nullptr;
 
 TEST_F(EditorWindow, OpensAsAChildOfTheHostsWindowAtTheTemplatesSize)
 {
@@ -206,23 +138,7 @@ TEST_F(EditorWindow, RightClickOnABoundControlAsksTheHostForItsParametersMenu)
     EXPECT_EQ(handler.calls, std::vector<std::string>{"menu 3"});
 }
 
-TEST_F(EditorWindow, OpensAndClosesAHundredTimesLeavingNothingBehind)
-{
-    for (int cycle = 0; cycle < 100; ++cycle) {
-        IPtr<IPlugView> cycled = createEditor();
-        ASSERT_TRUE(cycled);
-        cycled->setFrame(&plugFrame);
-        ASSERT_EQ(cycled->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
-                                   kPlatformTypeX11EmbedWindowID),
-                  kResultOk);
-        runLoop.runFor(1);
-        cycled->removed();
-        cycled->setFrame(nullptr);
-    }
-    EXPECT_EQ(runLoop.timerCount(), 0u);
-    EXPECT_EQ(runLoop.handlerCount(), 0u);
-    EXPECT_TRUE(input->children(parent).empty());
-}
+TEST_F(EditorWindow, OpensAndClosesAHundredTimesLeavingNothingBehind) { openAndCloseAHundredTimes(); }
 
 class LumenfoldWindow : public EditorWindow
 {
