@@ -140,36 +140,16 @@ CMouseEventResult CKnob::onMouseMoved(CPoint& where, const CButtonState& buttons
     return kMouseEventHandled;
 }
 
-CMouseEventResult CKnob::onMouseUp(CPoint& where, const CButtonState& buttons)
-{
-    (void)where;
-    (void)buttons;
-    if (isEditing()) {
-        endEdit();
-    }
-    return kMouseEventHandled;
-}
+CMouseEventResult CKnob::onMouseUp(CPoint&, const CButtonState&) { return endDragEdit(*this); }
 
-CMouseEventResult CKnob::onMouseCancel()
-{
-    if (!isEditing()) {
-        return kMouseEventHandled;
-    }
-    value = valueBeforeDrag;
-    setDirty();
-    valueChanged();
-    invalid();
-    endEdit();
-    return kMouseEventHandled;
-}
+CMouseEventResult CKnob::onMouseCancel() { return cancelDragEdit(*this, valueBeforeDrag); }
 
 bool CKnob::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                     const CButtonState& buttons)
 {
     (void)where;
     (void)axis;
-    const float fine = (buttons & kZoomModifier) ? zoomFactor : 1.f;
-    stepValueAsOneEdit(*this, distance * wheelInc / fine);
+    wheelStep(*this, distance, buttons, zoomFactor);
     return true;
 }
 

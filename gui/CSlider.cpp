@@ -152,36 +152,16 @@ CMouseEventResult CSlider::onMouseMoved(CPoint& where, const CButtonState& butto
     return kMouseEventHandled;
 }
 
-CMouseEventResult CSlider::onMouseUp(CPoint& where, const CButtonState& buttons)
-{
-    (void)where;
-    (void)buttons;
-    if (isEditing()) {
-        endEdit();
-    }
-    return kMouseEventHandled;
-}
+CMouseEventResult CSlider::onMouseUp(CPoint&, const CButtonState&) { return endDragEdit(*this); }
 
-CMouseEventResult CSlider::onMouseCancel()
-{
-    if (!isEditing()) {
-        return kMouseEventHandled;
-    }
-    value = valueBeforeDrag;
-    setDirty();
-    valueChanged();
-    invalid();
-    endEdit();
-    return kMouseEventHandled;
-}
+CMouseEventResult CSlider::onMouseCancel() { return cancelDragEdit(*this, valueBeforeDrag); }
 
 bool CSlider::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                       const CButtonState& buttons)
 {
     (void)where;
     (void)axis;
-    const float fine = (buttons & kZoomModifier) ? zoomFactor : 1.f;
-    stepValueAsOneEdit(*this, distance * wheelInc / fine);
+    wheelStep(*this, distance, buttons, zoomFactor);
     return true;
 }
 

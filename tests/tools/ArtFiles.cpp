@@ -144,20 +144,7 @@ Pixel Image::at(int x, int y) const
 
 ToolRun runTool(const std::string& arguments)
 {
-    const std::string command = "{ '" + toolPath() + "' " + arguments + "; } 2>&1";
-    ToolRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, n);
-    }
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return TestSupport::runCommand("'" + toolPath() + "' " + arguments);
 }
 
 ScratchDir::ScratchDir()

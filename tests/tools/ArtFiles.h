@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+
+#include "CommandRun.h"
 #include <vector>
 
 namespace ArtFiles {
@@ -78,11 +80,7 @@ private:
     std::shared_ptr<cairo_surface_t> surface;
 };
 
-struct ToolRun
-{
-    int status;
-    std::string output; // standard output and error together
-};
+using ToolRun = TestSupport::CommandRun;
 
 ToolRun runTool(const std::string& arguments);
 

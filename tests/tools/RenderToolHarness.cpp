@@ -21,20 +21,7 @@ ToolRun runShell(const std::string& line)
     for (std::size_t at = command.find("TOOL"); at != std::string::npos; at = command.find("TOOL", at)) {
         command.replace(at, 4, toolPath());
     }
-    command = "{ " + command + "; } 2>&1";
-    ToolRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, n);
-    }
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return TestSupport::runCommand(command);
 }
 
 bool exists(const std::string& path)

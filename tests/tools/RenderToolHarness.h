@@ -6,15 +6,13 @@
 #include <sndfile.h>
 
 #include <string>
+
+#include "CommandRun.h"
 #include <vector>
 
 namespace RenderToolHarness {
 
-struct ToolRun
-{
-    int status;
-    std::string output; // standard output and error together
-};
+using ToolRun = TestSupport::CommandRun;
 
 // Runs the tool with `arguments` through the shell.
 ToolRun runTool(const std::string& arguments);
