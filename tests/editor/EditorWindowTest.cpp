@@ -63,6 +63,34 @@ TEST_F(EditorWindow, PingsTheControllerOnAFiftyMillisecondTickOnlyWhileOpen)
     EXPECT_EQ(instance.controller->getParamNormalized(kLearnA), 0.0);
 }
 
+// Resizing zooms the whole template: the window follows the host's size, and
+// a display scale of 2 asks the host for twice the template's size.
+TEST_F(EditorWindow, TheWindowFollowsTheHostsSizeAndAsksForRoomAtScaleTwo)
+{
+    openEditor(plugFrame);
+    const xcb_window_t window = input->children(parent).at(0);
+    ViewRect larger(0, 0, 450, 300);
+    ASSERT_EQ(view->onSize(&larger), kResultTrue);
+    runLoop.runFor(50);
+    int width = 0, height = 0;
+    ASSERT_TRUE(input->size(window, width, height));
+    EXPECT_EQ(width, 450);
+    EXPECT_EQ(height, 300);
+
+    FUnknownPtr<IPlugViewContentScaleSupport> scaling(view);
+    ASSERT_TRUE(scaling);
+    ViewRect template1(0, 0, 300, 200);
+    view->onSize(&template1);
+    ASSERT_EQ(scaling->setContentScaleFactor(2.0f), kResultTrue);
+    runLoop.runFor(50);
+    ASSERT_FALSE(plugFrame.resizeRequests.empty());
+    EXPECT_EQ(plugFrame.resizeRequests.back().getWidth(), 600);
+    EXPECT_EQ(plugFrame.resizeRequests.back().getHeight(), 400);
+    ASSERT_TRUE(input->size(window, width, height));
+    EXPECT_EQ(width, 600);
+    EXPECT_EQ(height, 400);
+}
+
 struct DragCase
 {
     const char* name;

@@ -208,4 +208,16 @@ TEST_F(Editor, RightClickOnABoundControlAsksTheHostForItsParametersMenu)
     editor->closeOffscreen();
 }
 
+// Hosts ask which parameter lies under a point of the window, in pixels.
+TEST_F(Editor, FindsTheParameterUnderAPoint)
+{
+    IPtr<VST3Editor> editor = open(kDescription);
+    ASSERT_TRUE(editor->openOffscreen());
+    ParamID found = 99;
+    EXPECT_EQ(editor->findParameter(70, 20, found), kResultTrue);
+    EXPECT_EQ(found, kShape);
+    EXPECT_EQ(editor->findParameter(195, 95, found), kResultFalse);
+    editor->closeOffscreen();
+}
+
 } // namespace
