@@ -196,6 +196,28 @@ TEST_F(LumenfoldWindow, TurningTheDepthKnobSetsDepth)
     EXPECT_NEAR(instance.controller->getParamNormalized(kDepth), 0.2, 1e-6);
 }
 
+// The SWEEP pad sits at (418, 76), 240 by 236 with corner radius 12: a point
+// maps to x = (px - 424) / 228 across and y = (py - 82) / 224 down, and the
+// pad hands Frequency (2) the x and Depth (4) the upward y. (538, 138) is
+// x 0.5, y 0.25 down, so Depth 0.75.
+TEST_F(LumenfoldWindow, ThePadSweepsFrequencyAndDepthTogether)
+{
+    openEditor(plugFrame);
+    handler.calls.clear();
+    input->movePointer(parent, 538, 138);
+    input->click(1);
+    runLoop.runFor(50);
+    ASSERT_FALSE(handler.calls.empty());
+    const auto at = [&](const std::string& call) {
+        return std::find(handler.calls.begin(), handler.calls.end(), call) - handler.calls.begin();
+    };
+    EXPECT_LT(at("group start"), static_cast<long>(handler.calls.size()));
+    EXPECT_EQ(handler.calls.back(), "group finish");
+    EXPECT_LT(at("perform 2 0.5"), static_cast<long>(handler.calls.size()));
+    EXPECT_NEAR(instance.controller->getParamNormalized(2), 0.5, 1e-6);
+    EXPECT_NEAR(instance.controller->getParamNormalized(4), 0.75, 1e-3);
+}
+
 // Bypass is a switch at (600, 20), 64 by 28: each click flips it, as one edit.
 TEST_F(LumenfoldWindow, ClickingBypassSwitchesItOnAndOff)
 {
