@@ -205,6 +205,31 @@ TEST_F(Description, ThePadIsNamedForFrequencyAndDepth)
     EXPECT_EQ(pads, 1);
 }
 
+// The stepped parameters are switch knobs, one frame per item: Waveform has
+// sine, saw, tri and square; ORDER first and second; Mod Source none, LFO
+// and self.
+TEST_F(Description, SteppedParametersAreSwitchKnobsWithAFramePerItem)
+{
+    TestHost::Module module(TestHost::lumenfoldModulePath());
+    ASSERT_TRUE(module.loaded()) << module.error();
+    TestHost::Instance instance(module);
+    ASSERT_EQ(instance.initialize(), Steinberg::kResultOk);
+    const std::pair<const char*, int> stepped[] = {{"Waveform", 4}, {"ORDER", 2}, {"Mod Source", 3}};
+    for (const auto& [title, items] : stepped) {
+        int switches = 0;
+        for (const PlacedView& view : views) {
+            const Element& e = *view.element;
+            if (e.has("control-tag") && idOf(e) == static_cast<long>(instance.idOf(title)) &&
+                e.attribute("class") != "CParamDisplay") {
+                ++switches;
+                EXPECT_EQ(e.attribute("custom-view-name"), "KnobSwitchView") << title;
+                EXPECT_EQ(std::atoi(e.attribute("sub-pixmaps").c_str()), items) << title;
+            }
+        }
+        EXPECT_EQ(switches, 1) << title;
+    }
+}
+
 // Each parameter by its title as the module publishes it, the tag name the
 // description gives it, and whether a value text shows under it (the bypass
 // switch shows its state in its own picture).
