@@ -26,24 +26,18 @@ public:
     void nextSample(float* out, float* quadratureOut)
     {
         const float* table = selectedTable();
-        float v = readInterpolated(table, readIndex);
-        float u = readInterpolated(table, quadReadIndex);
+        *out = outputAt(table, readIndex);
+        *quadratureOut = outputAt(table, quadReadIndex);
+        advance();
+    }
 
-        // A restored project may hold any increment; never read outside the table.
-        const float step = std::isfinite(increment) ? increment : 0.0f;
-        readIndex = wrapPosition(readIndex + step);
-        quadReadIndex = wrapPosition(quadReadIndex + step);
-
-        if (invert) {
-            v = -v;
-            u = -u;
-        }
-        if (unipolar == 1) {
-            v = v * 0.5f + 0.5f;
-            u = u * 0.5f + 0.5f;
-        }
-        *out = v;
-        *quadratureOut = u;
+    // nextSample for a caller that has no use for the quadrature output:
+    // the same normal output and the same step, without reading the other.
+    float nextNormalSample()
+    {
+        const float v = outputAt(selectedTable(), readIndex);
+        advance();
+        return v;
     }
 
     float sineTable[kTableSize];
@@ -64,6 +58,14 @@ public:
     uint32_t unipolar = 0;
 
 private:
+    void advance()
+    {
+        // A restored project may hold any increment; never read outside the table.
+        const float step = std::isfinite(increment) ? increment : 0.0f;
+        readIndex = wrapPosition(readIndex + step);
+        quadReadIndex = wrapPosition(quadReadIndex + step);
+    }
+
     const float* selectedTable() const
     {
         switch (waveform) {
@@ -76,6 +78,18 @@ private:
         default:
             return sineTable;
         }
+    }
+
+    float outputAt(const float* table, float position) const
+    {
+        float v = readInterpolated(table, position);
+        if (invert) {
+            v = -v;
+        }
+        if (unipolar == 1) {
+            v = v * 0.5f + 0.5f;
+        }
+        return v;
     }
 
     static float readInterpolated(const float* table, float position)

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "dsp/AllPassCorner.h"
 #include "dsp/BiQuad.h"
 #include "dsp/Pi.h"
 #include "dsp/WaveTableLFO.h"
+#include "effect/PerCent.h"
 #include "framework/PlugIn.h"
 
 // The phaser: one all-pass section whose corner frequency is fixed by
@@ -27,11 +29,6 @@ public:
     enum ModSource : uint32_t { kSourceNone = 0, kSourceLFO = 1, kSourceSelf = 2 };
     enum FilterOrder : uint32_t { kFirstOrder = 0, kSecondOrder = 1 };
 
-    // The first-order corner stays where its pole is inside the unit circle:
-    // from the lowest "Frequency" a user can set to just below fs / 2.
-    static constexpr float kLowestCornerHz = 1.0f;
-    static constexpr double kHighestCornerShareOfRate = 0.49;
-
     CLumenfold();
     ~CLumenfold() override = default;
 
@@ -42,20 +39,15 @@ public:
     {
         const float xL = inputFrame[0];
         const float xR = inputFrame[1];
-        if (m_uModSource != kSourceNone) {
-            float mod;
-            if (m_uModSource == kSourceLFO) {
-                float quadrature;
-                m_Oscillator.nextSample(&mod, &quadrature);
-            } else {
-                mod = (xL + xR) / 10.0f;
-            }
-            modulateFilter(mod);
+        if (m_uModSource == kSourceLFO) {
+            modulateFilter(m_Oscillator.nextNormalSample());
+        } else if (m_uModSource != kSourceNone) {
+            modulateFilter((xL + xR) / 10.0f);
         }
         const float yL = m_AllPass.filterSample(xL);
         const float yR = m_AllPass.filterSample(xR);
 
-        const double w = m_fDryWet / 100.0;
+        const double w = m_DryWetShare.of(m_fDryWet);
         outputFrame[0] = static_cast<float>((1.0 - w) * inputFrame[0] + w * yL);
         if (numOutputChannels == 2) {
             if (numInputChannels == 1) {
@@ -74,50 +66,26 @@ public:
     bool initControls() override;
 
 private:
-    float sweepFrequency(float mod) const
+    float sweepFrequency(float mod)
     {
         const double span = (m_fSweepMaxHz - m_fSweepMinHz) * mod;
-        return static_cast<float>(span * (m_fModDepth / 100.0) + m_fSweepMinHz);
+        return static_cast<float>(span * m_DepthShare.of(m_fModDepth) + m_fSweepMinHz);
     }
 
-    // H(z) = (c + z^-1) / (1 + c z^-1)
-    void firstOrderAllPass(CBiQuad& section, float fc) const
+    // The rate is compared on every call: whoever set it, the next
+    // coefficients follow it.
+    AllPassCorner& corner()
     {
-        const double fs = static_cast<float>(sampleRate);
-        // Past fs / 2 or below 0 Hz tan changes sign and the section blows
-        // up; a NaN corner passes, the section restarts from silence on it.
-        const float highest = static_cast<float>(kHighestCornerShareOfRate * fs);
-        if (fc < kLowestCornerHz) {
-            fc = kLowestCornerHz;
-        } else if (fc > highest) {
-            fc = highest;
+        if (m_Corner.sampleRate() != sampleRate) {
+            m_Corner.setSampleRate(sampleRate);
         }
-        const double k = std::tan(kPi * fc / fs);
-        const float c = static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
-        section.ff0 = c;
-        section.ff1 = 1.0f;
-        section.ff2 = 0.0f;
-        section.fb1 = c;
-        section.fb2 = 0.0f;
+        return m_Corner;
     }
 
-    // H(z) = (-c - (1 - c) d z^-1 + z^-2) / (1 - (1 - c) d z^-1 - c z^-2);
+    void firstOrderAllPass(CBiQuad& section, float fc) { corner().firstOrder(section, fc); }
+
     // "Resonance" is the bandwidth in Hz.
-    void secondOrderAllPass(CBiQuad& section, float fc) const
-    {
-        const double fs = static_cast<float>(sampleRate);
-        const double k = std::tan(kPi * m_fQ / fs);
-        const float c = static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
-        // The angle is rounded to float, its cosine taken in double.
-        const double w = static_cast<float>(kTwoPi * fc / fs);
-        const float d = static_cast<float>(std::cos(w));
-        const float b = -(1.0f - c) * d;
-        section.ff0 = -c;
-        section.ff1 = b;
-        section.ff2 = 1.0f;
-        section.fb1 = b;
-        section.fb2 = -c;
-    }
+    void secondOrderAllPass(CBiQuad& section, float fc) { corner().secondOrder(section, fc, m_fQ); }
 
     void modulateFilter(float mod)
     {
@@ -167,4 +135,7 @@ private:
     float m_fDryWet = 0.0f;
     uint32_t m_uFiltOrder = 0;
     uint32_t m_uModSource = 0;
+    AllPassCorner m_Corner;
+    PerCent m_DepthShare;
+    PerCent m_DryWetShare;
 };

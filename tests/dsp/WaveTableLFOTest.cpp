@@ -444,4 +444,25 @@ TEST(WaveTableLFOTest, TinyNegativeStepStaysBelowTheTop)
     EXPECT_LT(lfo.quadReadIndex, 1024.0f);
 }
 
+// The effect reads only the normal output; the quadrature must still move.
+TEST(WaveTableLFONormalOnly, GivesNextSamplesOutputAndTakesTheSameStep)
+{
+    for (uint32_t waveform : {0u, 1u, 2u, 3u}) {
+        for (bool invert : {false, true}) {
+            CWaveTableLFO both = tables();
+            both.waveform = waveform;
+            both.invert = invert;
+            both.unipolar = 1;
+            both.increment = 300.7f; // wraps every few steps
+            CWaveTableLFO normalOnly = both;
+            for (int i = 0; i < 20; ++i) {
+                const Output o = step(both);
+                ASSERT_EQ(normalOnly.nextNormalSample(), o.out) << waveform << " " << invert << " " << i;
+                ASSERT_EQ(normalOnly.readIndex, both.readIndex);
+                ASSERT_EQ(normalOnly.quadReadIndex, both.quadReadIndex);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -340,6 +341,44 @@ TEST_F(Phaser, ControlsTakeEffectAtOnceWithoutASource)
 
     set(kOrder, 0.0f);
     EXPECT_EQ(impulseAfterSilence(), c1);
+}
+
+// The swept second order keeps its bandwidth term from frame to frame; a
+// value written straight into a variable, with no notification (as a
+// restored project or a host's bulk set may), must still reach the next
+// frame, and so must a new rate before any prepare.
+TEST_F(Phaser, SweptCoefficientsFollowValuesWrittenWithoutNotice)
+{
+    set(kDryWet, 100.0f);
+    set(kOrder, 1.0f);
+    set(kResonance, 100.0f);
+    set(kModSource, kSelf);
+    set(kDepth, 0.0f); // the corner stays at 20 Hz whatever the input
+    // A narrow band rings too long for silence to clear it; a non-finite
+    // input restarts the section from silence at once.
+    const auto impulseAfterSilence = [this] {
+        frame(std::numeric_limits<float>::quiet_NaN(), 0.0f);
+        return frame(1.0f, 0.0f)[0];
+    };
+    EXPECT_EQ(impulseAfterSilence(), -secondOrder(20.0f, 100.0f, 44100).c);
+
+    *effect->controls.get(kResonance)->floatVariable = 40.0f;
+    EXPECT_EQ(impulseAfterSilence(), -secondOrder(20.0f, 40.0f, 44100).c);
+
+    effect->sampleRate = 96000;
+    EXPECT_EQ(impulseAfterSilence(), -secondOrder(20.0f, 40.0f, 96000).c);
+
+    // Depth the same way. First order, a left impulse: mod = (1 + 0) / 10,
+    // fc = 20 + (18000 - 20) mod depth / 100, rounded as the sweep rounds.
+    set(kOrder, 0.0f);
+    *effect->controls.get(kDepth)->floatVariable = 4.0f;
+    const float span = (18000.0f - 20.0f) * (1.0f / 10.0f);
+    const float fc = static_cast<float>(span * (4.0f / 100.0) + 20.0f);
+    EXPECT_EQ(impulseAfterSilence(), firstOrderC(fc, 96000));
+
+    // Dry/Wet the same way: at 0 the output is the input exactly.
+    *effect->controls.get(kDryWet)->floatVariable = 0.0f;
+    EXPECT_EQ(frame(0.25f, -0.5f), (std::array<float, 2>{0.25f, -0.5f}));
 }
 
 TEST_F(Phaser, SwitchingToNoneReturnsToFrequency)

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "BiQuad.h"
+#include "FastCos.h"
+#include "FastTan.h"
+#include "FloatRounding.h"
+#include "Pi.h"
+
+// Coefficients of the first- and second-order all-pass sections for a corner
+// frequency at one sample rate, bit for bit as the C library's tan and cos
+// give them: the fast paths serve wherever they can vouch for every float
+// rounding, the library everywhere else. fs is the rate as a float, then a
+// double; each formula rounds to float where its comment says.
+class AllPassCorner
+{
+public:
+    // The first-order corner stays where its pole is inside the unit circle:
+    // from the lowest "Frequency" a user can set to just below fs / 2.
+    static constexpr float kLowestFirstOrderHz = 1.0f;
+    static constexpr double kHighestFirstOrderShareOfRate = 0.49;
+
+    AllPassCorner() { setSampleRate(44100); }
+
+    void setSampleRate(int32_t sampleRate)
+    {
+        rate = sampleRate;
+        fs = static_cast<float>(sampleRate);
+        piOverFs = kPi / fs;
+        twoPiOverFs = kTwoPi / fs;
+        highestFirstOrderHz = static_cast<float>(kHighestFirstOrderShareOfRate * fs);
+        bandwidthHz = std::numeric_limits<float>::quiet_NaN();
+    }
+    int32_t sampleRate() const { return rate; }
+
+    // H(z) = (c + z^-1) / (1 + c z^-1), with K = tan(pi fc / fs) and
+    // c = (float)(K - 1) / (float)(K + 1). True where the fast path served.
+    bool firstOrder(CBiQuad& section, float fc) const
+    {
+        // Past fs / 2 or below 0 Hz tan changes sign and the section blows
+        // up; a NaN corner passes, the section restarts from silence on it.
+        if (fc < kLowestFirstOrderHz) {
+            fc = kLowestFirstOrderHz;
+        } else if (fc > highestFirstOrderHz) {
+            fc = highestFirstOrderHz;
+        }
+        float kMinusOne;
+        float kPlusOne;
+        // The product stays within 4u of the quotient the library is given.
+        const bool fast = FastTan::floatTerms(fc * piOverFs, kMinusOne, kPlusOne);
+        if (!fast) {
+            const double k = std::tan(kPi * fc / fs);
+            kMinusOne = static_cast<float>(k - 1.0);
+            kPlusOne = static_cast<float>(k + 1.0);
+        }
+        const float c = kMinusOne / kPlusOne;
+        section.ff0 = c;
+        section.ff1 = 1.0f;
+        section.ff2 = 0.0f;
+        section.fb1 = c;
+        section.fb2 = 0.0f;
+        return fast;
+    }
+
+    // H(z) = (-c - (1 - c) d z^-1 + z^-2) / (1 - (1 - c) d z^-1 - c z^-2),
+    // with c from K = tan(pi bandwidth / fs) as above and
+    // d = (float)cos((float)(2 pi fc / fs)). True where the fast path served.
+    bool secondOrder(CBiQuad& section, float fc, float bandwidth)
+    {
+        if (bandwidth != bandwidthHz) {
+            // Far rarer than a corner move: "Resonance" or the rate changed.
+            const double k = std::tan(kPi * bandwidth / fs);
+            bandwidthTerm = static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
+            bandwidthHz = bandwidth;
+        }
+        const float c = bandwidthTerm;
+        float w;
+        float d;
+        // The product stays within 4u of the quotient; 8u vouches for its float.
+        const double angle = fc * twoPiOverFs;
+        const bool fast = roundsToOneFloat(angle, std::fabs(angle) * 0x1p-50, w) && FastCos::floatCos(w, d);
+        if (!fast) {
+            w = static_cast<float>(kTwoPi * fc / fs);
+            d = static_cast<float>(std::cos(static_cast<double>(w)));
+        }
+        const float b = -(1.0f - c) * d;
+        section.ff0 = -c;
+        section.ff1 = b;
+        section.ff2 = 1.0f;
+        section.fb1 = b;
+        section.fb2 = -c;
+        return fast;
+    }
+
+private:
+    int32_t rate = 0;
+    double fs = 0.0;
+    double piOverFs = 0.0;
+    double twoPiOverFs = 0.0;
+    float highestFirstOrderHz = 0.0f;
+    float bandwidthHz = 0.0f;
+    float bandwidthTerm = 0.0f;
+};

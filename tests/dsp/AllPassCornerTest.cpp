@@ -1,0 +1,108 @@
+// The all-pass coefficients for a corner, with golden values worked out by
+// hand from the formulas; that they equal the C library's for every corner
+// the effect makes is AllPassCornerEveryFloatTest's business.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "dsp/AllPassCorner.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The formulas with the C library.
+float libraryFirstOrderC(float fc, double fs)
+{
+    const double k = std::tan(3.141592653589793 * fc / fs);
+    return static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
+}
+
+TEST(AllPassCorner, FirstOrderAtAQuarterOfTheRate)
+{
+    // pi / 4 in double is 7.7e-17 short of pi / 4, so K = tan is 1.5e-16
+    // short of 1 and rounds to 1 - 2^-53: (float)(K - 1) = -2^-53,
+    // (float)(K + 1) = 2, c = -2^-54. So near 0 no fast value of K - 1 can
+    // vouch for its float: the library serves.
+    AllPassCorner corner;
+    corner.setSampleRate(48000);
+    CBiQuad section;
+    EXPECT_FALSE(corner.firstOrder(section, 12000.0f));
+    EXPECT_EQ(section.ff0, -0x1p-54f);
+    EXPECT_EQ(section.fb1, -0x1p-54f);
+    EXPECT_EQ(section.ff1, 1.0f);
+    EXPECT_EQ(section.ff2, 0.0f);
+    EXPECT_EQ(section.fb2, 0.0f);
+}
+
+TEST(AllPassCorner, FirstOrderCornerIsHeldWhereThePoleIsStable)
+{
+    AllPassCorner corner;
+    corner.setSampleRate(32000);
+    CBiQuad section;
+    const struct
+    {
+        float asked;
+        float held; // 1 Hz below, (float)(0.49 * 32000) = 15680 above
+    } cases[] = {
+        {0.25f, 1.0f}, {-300.0f, 1.0f}, {15680.0f, 15680.0f}, {16000.0f, 15680.0f}, {1e9f, 15680.0f}};
+    for (const auto& c : cases) {
+        corner.firstOrder(section, c.asked);
+        EXPECT_EQ(section.ff0, libraryFirstOrderC(c.held, 32000.0)) << c.asked;
+        EXPECT_LT(std::fabs(section.ff0), 1.0f) << c.asked;
+    }
+    EXPECT_FALSE(corner.firstOrder(section, kNaN)) << "the library serves a NaN";
+    EXPECT_TRUE(std::isnan(section.ff0));
+}
+
+TEST(AllPassCorner, SecondOrderAtAQuarterOfTheRate)
+{
+    // Bandwidth fs / 4: c = -2^-54 as above, so 1 - c rounds to 1 and
+    // b = -d. Corner fs / 4: w = (float)(pi / 2) = 1.57079637050628662109375,
+    // 4.37113883e-8 past pi / 2, so d = cos w = -4.37113883e-8 and b = -d.
+    // Floats that small are closer together than the fast cos's bound: the
+    // library serves.
+    AllPassCorner corner;
+    corner.setSampleRate(48000);
+    CBiQuad section;
+    EXPECT_FALSE(corner.secondOrder(section, 12000.0f, 12000.0f));
+    EXPECT_EQ(section.ff0, 0x1p-54f);
+    EXPECT_EQ(section.fb2, 0x1p-54f);
+    EXPECT_EQ(section.ff2, 1.0f);
+    EXPECT_FLOAT_EQ(section.ff1, 4.37113883e-8f);
+    EXPECT_EQ(section.ff1, section.fb1);
+}
+
+TEST(AllPassCorner, SecondOrderFollowsTheBandwidthAndTheRate)
+{
+    // c depends on the bandwidth and the rate only; it is kept between
+    // calls, so each change must show at once.
+    AllPassCorner corner;
+    corner.setSampleRate(44100);
+    CBiQuad section;
+    corner.secondOrder(section, 1000.0f, 100.0f);
+    EXPECT_EQ(section.ff0, -libraryFirstOrderC(100.0f, 44100.0));
+    corner.secondOrder(section, 1000.0f, 250.0f);
+    EXPECT_EQ(section.ff0, -libraryFirstOrderC(250.0f, 44100.0));
+    corner.setSampleRate(96000);
+    corner.secondOrder(section, 1000.0f, 250.0f);
+    EXPECT_EQ(section.ff0, -libraryFirstOrderC(250.0f, 96000.0));
+}
+
+TEST(AllPassCorner, SecondOrderCornersPastTheFastDomainComeFromTheLibrary)
+{
+    // Self-modulation can take the corner anywhere, even below 0 Hz.
+    AllPassCorner corner;
+    corner.setSampleRate(22050);
+    CBiQuad section;
+    for (float fc : {18000.0f, -30000.0f, 1e7f}) {
+        const float w = static_cast<float>(6.283185307179586 * fc / 22050.0);
+        const float d = static_cast<float>(std::cos(static_cast<double>(w)));
+        EXPECT_FALSE(corner.secondOrder(section, fc, 100.0f)) << fc;
+        const float c = -section.ff0;
+        EXPECT_EQ(section.ff1, -(1.0f - c) * d) << fc;
+    }
+}
+
+} // namespace
