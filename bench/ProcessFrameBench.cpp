@@ -6,11 +6,14 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "PlainPhaser.h"
+#include "dsp/AllPassCorner.h"
 #include "dsp/Pi.h"
+#include "dsp/WaveTableLFO.h"
 #include "framework/PlugIn.h"
 
 namespace {
@@ -132,11 +135,94 @@ void BM_PlainLoop(benchmark::State& state)
     state.SetLabel(kSettingNames[state.range(0)]);
 }
 
+// What a swept frame adds, alone: the LFO read or the input's (L + R) / 10,
+// the sweep's roundings and the corner's coefficients, with no filter
+// waiting on them. The floor under any swept processFrame.
+void BM_SweepAlone(benchmark::State& state)
+{
+    const PlainPhaser::Settings& s = kSettings[state.range(0)];
+    CWaveTableLFO lfo;
+    lfo.unipolar = 1;
+    lfo.increment = static_cast<float>(s.rate * 1024.0 / s.sampleRate);
+    AllPassCorner corner;
+    corner.setSampleRate(s.sampleRate);
+    CBiQuad section;
+    const std::vector<float>& in = signal();
+    const double share = s.depth / 100.0;
+    for (auto _ : state) {
+        for (std::size_t n = 0; n < kBlockFrames; ++n) {
+            const float mod =
+                s.source == PlainPhaser::kLFO ? lfo.nextNormalSample() : (in[2 * n] + in[2 * n + 1]) / 10.0f;
+            const double span = (18000.0f - 20.0f) * mod;
+            const float fc = static_cast<float>(span * share + 20.0f);
+            if (s.order == 0) {
+                corner.firstOrder(section, fc);
+            } else {
+                corner.secondOrder(section, fc, s.resonance);
+            }
+            benchmark::DoNotOptimize(section.ff0);
+            benchmark::DoNotOptimize(section.ff1);
+        }
+    }
+    reportPerFrame(state, 0);
+    state.SetLabel(kSettingNames[state.range(0)]);
+}
+
+// One corner's coefficients over the corners of a full LFO sweep at 48 kHz,
+// each independent of the last: the fast paths beside the C library's calls.
+const std::vector<float>& sweepCorners()
+{
+    static const std::vector<float> corners = [] {
+        std::vector<float> fc(kBlockFrames);
+        for (std::size_t n = 0; n < kBlockFrames; ++n) {
+            const double phase = static_cast<double>(n) / kBlockFrames;
+            fc[n] = static_cast<float>(20.0 + 17980.0 * (0.5 - 0.5 * std::cos(kTwoPi * phase)));
+        }
+        return fc;
+    }();
+    return corners;
+}
+
+void BM_Corner(benchmark::State& state)
+{
+    const bool secondOrder = state.range(0) == 1;
+    const bool library = state.range(1) == 1;
+    AllPassCorner corner;
+    corner.setSampleRate(kSampleRate);
+    const double fs = static_cast<float>(kSampleRate);
+    const float c = -0.9869f; // a bandwidth term, as Resonance 100 gives at 48 kHz
+    CBiQuad section;
+    for (auto _ : state) {
+        for (float fc : sweepCorners()) {
+            if (!library) {
+                if (secondOrder) {
+                    corner.secondOrder(section, fc, 100.0f);
+                } else {
+                    corner.firstOrder(section, fc);
+                }
+            } else if (secondOrder) {
+                const double w = static_cast<float>(kTwoPi * fc / fs);
+                section.ff1 = -(1.0f - c) * static_cast<float>(std::cos(w));
+            } else {
+                const double k = std::tan(kPi * fc / fs);
+                section.ff0 = static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
+            }
+            benchmark::DoNotOptimize(section.ff0);
+            benchmark::DoNotOptimize(section.ff1);
+        }
+    }
+    reportPerFrame(state, 0);
+    state.SetLabel(std::string(secondOrder ? "second_order" : "first_order") +
+                   (library ? "_library" : "_fast"));
+}
+
 // Interleaved so that both halves of each pair see the same machine load.
 void pairs(benchmark::internal::Benchmark* b) { b->ArgName("setting")->DenseRange(0, 3); }
 
 BENCHMARK(BM_ProcessFrame)->Apply(pairs);
 BENCHMARK(BM_PlainLoop)->Apply(pairs);
+BENCHMARK(BM_SweepAlone)->ArgName("setting")->DenseRange(1, 3);
+BENCHMARK(BM_Corner)->ArgNames({"order", "library"})->ArgsProduct({{0, 1}, {0, 1}});
 
 } // namespace
 

@@ -55,9 +55,11 @@ Lumenfold (VST3 process call, one instance, stereo):
   one biquad-form all-pass section (five multiplies, a finiteness and a
   denormal check) run on the left then the right sample, and a dry/wet mix per
   channel; first order is one pole, second order two. NONE keeps fixed
-  coefficients; LFO and SELF recompute them every frame (tan; second order
-  also cos). LFO: two interpolated reads of a 1024-point sine table per frame
-  (the phase and its quadrature). SELF: the corner follows (L + R) / 10.
+  coefficients; LFO and SELF recompute them every frame: first order a tan,
+  second order a cos (its bandwidth term is kept until Resonance changes),
+  from a short table and series, exactly the C library's floats. LFO: one
+  interpolated read of a 1024-point sine table per frame. SELF: the corner
+  follows (L + R) / 10.
   No feedback path.
 From the peers' LADSPA descriptors and measured ($bench --peer_notes):
 $(sed 's/^/  /' <<<"$notes")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the benchmarks, then prints the medians side by side.
+# Sets up, builds and runs the benchmarks, then prints the medians side by
+# side: processFrame beside the plain loop, and each setting over "none".
 # Repetitions are randomly interleaved so both halves of a pair share the
 # machine's load; quote the medians and ratios of one run.
 set -euo pipefail
@@ -21,11 +22,25 @@ python3 - "$out" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"]: r for r in runs if r.get("aggregate_name") == "median"}
-print(f"{'setting':<18}{'processFrame ns':>17}{'plain loop ns':>15}{'ratio':>8}{'allocs/frame':>14}")
-for name, r in median.items():
-    if not name.startswith("BM_ProcessFrame/"):
-        continue
+print(f"{'setting':<18}{'processFrame ns':>17}{'plain loop ns':>15}{'ratio':>8}{'/ none':>8}{'allocs/frame':>14}")
+names = [n for n in median if n.startswith("BM_ProcessFrame/")]
+none = next(median[n] for n in names if median[n]["label"] == "none")
+for name in sorted(names):
+    r = median[name]
     plain = median[name.replace("BM_ProcessFrame", "BM_PlainLoop")]
     a, b = r["ns_per_frame"] * 1e9, plain["ns_per_frame"] * 1e9
-    print(f"{r['label']:<18}{a:>17.2f}{b:>15.2f}{a / b:>8.3f}{r['allocs_per_frame']:>14.0f}")
+    n = none["ns_per_frame"] * 1e9
+    print(f"{r['label']:<18}{a:>17.2f}{b:>15.2f}{a / b:>8.3f}{a / n:>8.2f}{r['allocs_per_frame']:>14.0f}")
+print()
+print("what a swept frame adds, alone (modulation, sweep, coefficients; no filter):")
+for name in sorted(n for n in median if n.startswith("BM_SweepAlone/")):
+    r = median[name]
+    a = r["ns_per_frame"] * 1e9
+    print(f"{r['label']:<18}{a:>17.2f}{a / n:>8.2f} of none")
+print()
+print("one corner's coefficients over a full LFO sweep, independent corners:")
+corners = {median[x]["label"]: median[x]["ns_per_frame"] * 1e9 for x in median if x.startswith("BM_Corner/")}
+for order in ("first_order", "second_order"):
+    fast, library = corners[order + "_fast"], corners[order + "_library"]
+    print(f"{order:<18}{'fast':>6}{fast:>8.2f} ns{'C library':>12}{library:>8.2f} ns{fast / library:>8.3f}")
 PY
