@@ -1,6 +1,7 @@
-// lumenfold-render on a ten-minute stereo file, run as a user runs it: its
-// peak memory and its whole run beside the processing inside it, measured
-// in the same runs (the tool reports the time spent in the plug-in's
+// lumenfold-render run as a user runs it, on a ten-minute stereo file (its
+// peak memory and its whole run) and on the built-in demo (its render from
+// the tool's own summary line), each beside the processing inside it,
+// measured in the same runs (the tool reports the time spent in the plug-in's
 // processing calls).
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +27,10 @@ constexpr int kSeconds = 600;
 const std::string kFolder = LUMENFOLD_BENCH_FOLDER;
 const std::string kInput = kFolder + "/ten-minutes.wav";
 const std::string kOutput = kFolder + "/ten-minutes-out.wav";
+const std::string kDemoOutput = kFolder + "/demo-out.wav";
+const std::string kSummary = kFolder + "/summary.txt";
+// The demo renders in milliseconds: a median of many runs is steady.
+constexpr int kDemoRuns = 21;
 
 // Ten minutes of a chord with noise, 16-bit stereo, as a recording arrives.
 bool makeInput()
@@ -54,24 +60,52 @@ bool makeInput()
 
 struct Run
 {
-    double wallSeconds;
+    double wallSeconds;   // from start to exit, seen from outside
+    double renderSeconds; // the tool's own figure: source, plug-in, output
     double processingSeconds;
     double peakMegabytes;
 };
 
-// The tool as a child process; its peak resident memory from wait4.
-bool runTool(Run& run)
+// What the summary line says: "<frames> frames, <s> s of audio in <s> s
+// (<x>x real time); processing alone <s> s (<x>x)". The factors carry more
+// digits than the seconds on a short run.
+bool readSummary(Run& run)
 {
-    const std::string summary = kFolder + "/summary.txt";
+    FILE* in = std::fopen(kSummary.c_str(), "r");
+    if (!in) {
+        return false;
+    }
+    char line[512];
+    bool found = false;
+    while (std::fgets(line, sizeof line, in)) {
+        long frames = 0;
+        double audio = 0.0, render = 0.0, renderFactor = 0.0, processing = 0.0, processingFactor = 0.0;
+        if (std::sscanf(line,
+                        "%ld frames, %lf s of audio in %lf s (%lfx real time); processing alone %lf s (%lfx)",
+                        &frames, &audio, &render, &renderFactor, &processing, &processingFactor) == 6 &&
+            renderFactor > 0.0 && processingFactor > 0.0) {
+            run.renderSeconds = audio / renderFactor;
+            run.processingSeconds = audio / processingFactor;
+            found = true;
+        }
+    }
+    std::fclose(in);
+    return found;
+}
+
+// The tool as a child process with `arguments`; its peak resident memory from wait4.
+bool runTool(const std::vector<const char*>& arguments, Run& run)
+{
+    std::vector<const char*> argv = {LUMENFOLD_RENDER_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        if (!std::freopen(summary.c_str(), "w", stdout)) {
+        if (!std::freopen(kSummary.c_str(), "w", stdout)) {
             _exit(127);
         }
-        execl(LUMENFOLD_RENDER_PATH, LUMENFOLD_RENDER_PATH, "--quiet", "--set", "Mod Source=LFO", "--set",
-              "ORDER=SECOND", "--set", "Rate=0.5", "--set", "Depth=50", "--set", "Resonance=100",
-              kInput.c_str(), kOutput.c_str(), static_cast<char*>(nullptr));
+        execv(LUMENFOLD_RENDER_PATH, const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     int status = 0;
@@ -82,19 +116,13 @@ bool runTool(Run& run)
     }
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakMegabytes = usage.ru_maxrss / 1024.0;
-    FILE* in = std::fopen(summary.c_str(), "r");
-    char line[512];
-    run.processingSeconds = 0.0;
-    while (in && std::fgets(line, sizeof line, in)) {
-        const char* at = std::strstr(line, "processing alone ");
-        if (at) {
-            run.processingSeconds = std::atof(at + std::strlen("processing alone "));
-        }
-    }
-    if (in) {
-        std::fclose(in);
-    }
-    return run.processingSeconds > 0.0;
+    return readSummary(run);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 void BM_RenderTenMinutes(benchmark::State& state)
@@ -104,9 +132,12 @@ void BM_RenderTenMinutes(benchmark::State& state)
         state.SkipWithError("cannot write the input file");
         return;
     }
+    const std::vector<const char*> arguments = {
+        "--quiet", "--set",    "Mod Source=LFO", "--set",         "ORDER=SECOND", "--set",        "Rate=0.5",
+        "--set",   "Depth=50", "--set",          "Resonance=100", kInput.c_str(), kOutput.c_str()};
     Run run{};
     for (auto _ : state) {
-        if (!runTool(run)) {
+        if (!runTool(arguments, run)) {
             state.SkipWithError("the tool failed");
             return;
         }
@@ -118,6 +149,35 @@ void BM_RenderTenMinutes(benchmark::State& state)
     state.counters["whole_over_processing"] = run.wallSeconds / run.processingSeconds;
 }
 BENCHMARK(BM_RenderTenMinutes)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The demo as a user renders it, no picture: its render against the
+// processing inside it, medians of many runs. Each run writes a new file, as a
+// first run does: replacing the file written a moment before would time the
+// file system finishing with it.
+void BM_RenderDemo(benchmark::State& state)
+{
+    const std::vector<const char*> arguments = {"--quiet", "--demo", kDemoOutput.c_str()};
+    for (auto _ : state) {
+        std::vector<double> render, processing, ratio;
+        for (int i = 0; i < kDemoRuns; ++i) {
+            std::remove(kDemoOutput.c_str());
+            Run run{};
+            if (!runTool(arguments, run)) {
+                state.SkipWithError("the tool failed");
+                return;
+            }
+            render.push_back(run.renderSeconds);
+            processing.push_back(run.processingSeconds);
+            ratio.push_back(run.renderSeconds / run.processingSeconds);
+        }
+        state.SetIterationTime(median(render));
+        state.counters["render_ms"] = 1000.0 * median(render);
+        state.counters["processing_ms"] = 1000.0 * median(processing);
+        state.counters["render_over_processing"] = median(ratio);
+        state.counters["runs"] = kDemoRuns;
+    }
+}
+BENCHMARK(BM_RenderDemo)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -98,6 +98,14 @@ TEST_F(RenderTool, RefusesWhatCannotWorkBeforeRendering)
          "--automate Depth=@good.txt --automate Rate=@bad.txt @in.wav @out.wav", 2, "bad.txt:1"},
         {"number with trailing text", nothing, "--set Frequency=500abc @in.wav @out.wav", 2,
          "1.00 to 20000.00 Hz"},
+        {"output a pipe", [](RenderTool& test) { mkfifo(test.path("pipe.wav").c_str(), 0644); },
+         "@in.wav @pipe.wav", 1, "is not a regular file"},
+        {"output a symbolic link to a pipe",
+         [](RenderTool& test) {
+             mkfifo(test.path("pipe.wav").c_str(), 0644);
+             symlink(test.path("pipe.wav").c_str(), test.path("link.wav").c_str());
+         },
+         "@in.wav @link.wav", 1, "is not a regular file"},
         {"read-only output",
          [](RenderTool& test) {
              std::ofstream(test.path("out.wav")) << "keep me";
@@ -382,13 +390,18 @@ TEST_F(RenderTool, TellsWhatAUserNeedsToKnow)
 }
 
 // Standard error that is no terminal (a log) gets a line every few seconds
-// during a long render; --quiet keeps it silent.
+// during a long render; --quiet keeps it silent. The render is long because
+// its input stops for a while, as a slow pipe does.
 TEST_F(RenderTool, LongRenderReportsProgressUnlessQuiet)
 {
+    writeSound(path("in.wav"), noiseSound(2, 48000));
+    const std::string in = path("in.wav");
     for (bool quiet : {false, true}) {
         SCOPED_TRACE(quiet);
-        const ToolRun run = runShell(std::string("timeout -s INT 5 TOOL ") + (quiet ? "--quiet " : "") +
-                                     "--seconds 600 --demo " + path("long.wav") + " >/dev/null");
+        const ToolRun run =
+            runShell("{ head -c 200000 " + in + "; sleep 2.5; tail -c +200001 " + in + "; } | TOOL " +
+                     (quiet ? "--quiet " : "") + "- " + path("out.wav") + " >/dev/null");
+        EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("s rendered") != std::string::npos, !quiet) << run.output;
         EXPECT_TRUE(hiddenFiles().empty());
     }

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Pieces.h"
+
 namespace {
 
 constexpr const char* kKnownExtensions = ".wav, .aif, .aiff, .flac, .ogg or .oga";
@@ -25,6 +27,43 @@ std::string lowerExtension(const std::string& path)
     std::string ext = path.substr(dot + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext;
+}
+
+// Whether every sample is a number within full scale: a test without
+// branches, as nearly every block passes it.
+bool withinFullScale(const float* samples, long count)
+{
+    int outside = 0;
+    for (long i = 0; i < count; ++i) {
+        outside |= !(std::fabs(samples[i]) <= 1.0f);
+    }
+    return outside == 0;
+}
+
+// Interleaves `count` frames from `offset` when none needs taming; false,
+// having written nothing, otherwise.
+bool interleaveWithinFullScale(const float* const* channels, int channelCount, long offset, long count,
+                               float* to)
+{
+    for (int c = 0; c < channelCount; ++c) {
+        if (!withinFullScale(channels[c] + offset, count)) {
+            return false;
+        }
+    }
+    if (channelCount == 1) {
+        std::memcpy(to, channels[0] + offset, static_cast<std::size_t>(count) * sizeof(float));
+        return true;
+    }
+    if (channelCount != 2) {
+        return false;
+    }
+    const float* left = channels[0] + offset;
+    const float* right = channels[1] + offset;
+    for (long i = 0; i < count; ++i) {
+        to[2 * i] = left[i];
+        to[2 * i + 1] = right[i];
+    }
+    return true;
 }
 
 bool holdsAnyNumber(int format)
@@ -143,6 +182,7 @@ std::unique_ptr<AudioSink> AudioSink::open(const std::string& path, int format, 
     sink->path = path;
     sink->channelCount = channels;
     sink->floatEncoding = holdsAnyNumber(format);
+    sink->piece.resize(static_cast<std::size_t>(kPieceFrames) * channels);
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = channels;
@@ -188,14 +228,15 @@ std::string AudioSink::failure(const std::string& what) const
 
 bool AudioSink::write(const float* const* channels, long frames, std::string& error)
 {
-    piece.resize(static_cast<std::size_t>(kPieceFrames) * channelCount);
     for (long done = 0; done < frames;) {
         const long n = std::min(frames - done, kPieceFrames - pieceFrames);
         float* to = piece.data() + static_cast<std::size_t>(pieceFrames) * channelCount;
-        for (int c = 0; c < channelCount; ++c) {
-            const float* from = channels[c] + done;
-            for (long i = 0; i < n; ++i) {
-                to[static_cast<std::size_t>(i) * channelCount + c] = tame(from[i]);
+        if (!interleaveWithinFullScale(channels, channelCount, done, n, to)) {
+            for (int c = 0; c < channelCount; ++c) {
+                const float* from = channels[c] + done;
+                for (long i = 0; i < n; ++i) {
+                    to[static_cast<std::size_t>(i) * channelCount + c] = tame(from[i]);
+                }
             }
         }
         pieceFrames += n;

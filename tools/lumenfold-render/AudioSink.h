@@ -44,9 +44,6 @@ private:
     // for integer and compressed encodings, counted either way.
     float tame(float x);
 
-    // Written in large pieces, as the source is read.
-    static constexpr long kPieceFrames = 16384;
-
     sf_private_tag* file = nullptr;
     int channelCount = 2;
     bool floatEncoding = true;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "Pieces.h"
+
 namespace {
 
 // The string kinds libsndfile carries from file to file.
@@ -123,6 +125,7 @@ long AudioSource::read(float* const* channels, long frames)
         return demo->read(channels, frames);
     }
     if (pieceRead == pieceFrames) {
+        // Allocated by the first read, inside the render's own figures.
         piece.resize(static_cast<std::size_t>(kPieceFrames) * channelCount);
         const sf_count_t got = sf_readf_float(file, piece.data(), kPieceFrames);
         pieceFrames = got > 0 ? static_cast<long>(got) : 0;

@@ -35,10 +35,6 @@ public:
 private:
     AudioSource() = default;
 
-    // Files are read in large pieces: a system call per processing block
-    // would cost more than the processing.
-    static constexpr long kPieceFrames = 16384;
-
     sf_private_tag* file = nullptr;
     std::unique_ptr<DemoSignal> demo;
     std::vector<float> piece;

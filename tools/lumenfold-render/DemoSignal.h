@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include <vector>
 
 // A few seconds of a sustained chord with a bed of noise: harmonics and noise
-// make a moving notch plain to see and hear. Deterministic; stereo, the same
-// on both channels; made as it is read.
+// make a moving notch plain to see and hear. Deterministic, whatever the
+// pieces it is read in; stereo, the same on both channels.
 class DemoSignal
 {
 public:
@@ -15,9 +15,16 @@ public:
     long read(float* const* channels, long count);
 
 private:
+    void makeChord();
+    double edge(long frame) const;
+
     int rate;
     double seconds;
     long total;
+    long fadeInEnd;
+    long fadeOutStart;
     long done = 0;
-    uint32_t noise = 0x2545F491u;
+    // The chord repeats exactly: one period of it, read round and round.
+    std::vector<float> chord;
+    long at = 0;
 };

@@ -56,6 +56,12 @@ bool OutputFile::check(const std::string& path, std::string& error)
             error = path + ": is a folder";
             return false;
         }
+        // The finished file is renamed over the target: over a device or a
+        // pipe (as root, /dev/null itself) that would replace the node.
+        if (!S_ISREG(st.st_mode)) {
+            error = path + ": is not a regular file (a device, pipe or socket); it is not replaced";
+            return false;
+        }
         // The mode says read-only even to root, who may write anyway.
         if ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
             error = path + ": is read-only; it is not replaced";

@@ -3,9 +3,40 @@
 #include <algorithm>
 #include <chrono>
 
-long renderStream(AudioSource& source, BlockRenderer& renderer, const std::vector<TimedChange>& changes,
-                  int blockFrames, Progress& progress,
-                  const std::function<bool(const float* const* channels, long frames)>& deliver)
+#include "StreamWorker.h"
+
+namespace {
+
+// A worker reading ahead and writing behind pays off over a long run only:
+// starting it, warming its ring and waking it cost about a millisecond, and
+// for its first milliseconds the kernel may keep it on the plug-in's own
+// core. Twenty seconds of audio earn that back; a pipe may run for hours.
+constexpr long kOverlapSeconds = 20;
+
+// The source and the output on the calling thread, block by block.
+class DirectStream
+{
+public:
+    DirectStream(AudioSource& source, const StreamWorker::Deliver& deliver) : source(source), deliver(deliver)
+    {
+    }
+    long read(float* const* channels, long frames) { return failed ? 0 : source.read(channels, frames); }
+    bool write(const float* const* channels, long frames)
+    {
+        failed = !deliver(channels, frames);
+        return !failed;
+    }
+    bool finish() const { return !failed; }
+
+private:
+    AudioSource& source;
+    const StreamWorker::Deliver& deliver;
+    bool failed = false;
+};
+
+template <class Stream>
+long renderBlocks(Stream& stream, BlockRenderer& renderer, const std::vector<TimedChange>& changes,
+                  int blockFrames, Progress& progress)
 {
     long done = 0;
     std::size_t next = 0;
@@ -17,18 +48,32 @@ long renderStream(AudioSource& source, BlockRenderer& renderer, const std::vecto
         if (next < changes.size()) {
             length = std::min(length, changes[next].frame - done);
         }
-        const long got = source.read(renderer.inputs(), length);
+        const long got = stream.read(renderer.inputs(), length);
         if (got <= 0) {
-            return done;
+            break;
         }
         const auto start = std::chrono::steady_clock::now();
         renderer.process(static_cast<int>(got));
         progress.addProcessing(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!deliver(renderer.outputs(), got)) {
-            return -1;
+        if (!stream.write(renderer.outputs(), got)) {
+            break;
         }
         done += got;
         progress.update(done);
     }
+    return stream.finish() ? done : -1;
+}
+
+} // namespace
+
+long renderStream(AudioSource& source, BlockRenderer& renderer, const std::vector<TimedChange>& changes,
+                  int blockFrames, Progress& progress, const StreamWorker::Deliver& deliver)
+{
+    if (source.frames() >= 0 && source.frames() < kOverlapSeconds * source.sampleRate()) {
+        DirectStream stream(source, deliver);
+        return renderBlocks(stream, renderer, changes, blockFrames, progress);
+    }
+    StreamWorker stream(source, deliver);
+    return renderBlocks(stream, renderer, changes, blockFrames, progress);
 }

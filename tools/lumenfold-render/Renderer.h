@@ -28,10 +28,12 @@ public:
     virtual void process(int frames) = 0;
 };
 
-// Reads the source block by block through the renderer and hands each block's
-// output to `deliver` (false stops the run). A change takes effect at its own
-// frame: a block is split there, whatever the block size. Returns the frames
-// rendered, or -1 when `deliver` failed.
+// Runs the source block by block through the renderer and hands the output to
+// `deliver` (false stops the run). A change takes effect at its own frame: a
+// block is split there, whatever the block size. A long run (or a pipe) is
+// read ahead and delivered behind by a worker thread, in large pieces, while
+// this thread processes; `deliver` then runs on the worker. Returns the
+// frames rendered, or -1 when `deliver` failed.
 long renderStream(AudioSource& source, BlockRenderer& renderer, const std::vector<TimedChange>& changes,
                   int blockFrames, Progress& progress,
                   const std::function<bool(const float* const* channels, long frames)>& deliver);

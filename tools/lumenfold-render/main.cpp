@@ -56,6 +56,9 @@ int render(PluginSession& session, const Options& options, const RunPlan& plan, 
     const int rate = source.sampleRate();
     const int channels = source.channels();
     std::string error;
+    // The run's clock includes opening and finishing the output: the summary
+    // tells what the whole render cost, not the loop alone.
+    Progress progress(source.frames(), rate, options.quiet);
     const int outputFormat = outputFormatFor(options.output, source.format(), error);
     std::unique_ptr<AudioSink> sink =
         AudioSink::open(options.output, outputFormat, rate, channels, source.strings(), error);
@@ -68,7 +71,6 @@ int render(PluginSession& session, const Options& options, const RunPlan& plan, 
     }
     const std::string title = session.settingsLine();
 
-    Progress progress(source.frames(), rate, options.quiet);
     std::string writeError;
     auto deliver = [&](const float* const* block, long frames) {
         if (spectrogram) {
