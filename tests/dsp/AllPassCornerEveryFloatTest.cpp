@@ -1,5 +1,5 @@
 // Every float corner from 1 Hz to 20 kHz (every "Frequency", and every corner
-// the LFO sweep reaches, 20 Hz to 18020 Hz) at the usual rates: the
+// the LFO sweep reaches, 20 Hz to 18 kHz) at the usual rates: the
 // coefficients equal those of the C library's tan and cos rounded as the
 // formulas say, bit for bit, and the library has to serve only rarely.
 #include <gtest/gtest.h>
