@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "dsp/AllPassCorner.h"
 #include "dsp/BiQuad.h"
-#include "dsp/Pi.h"
 #include "dsp/WaveTableLFO.h"
 #include "effect/PerCent.h"
 #include "framework/PlugIn.h"
