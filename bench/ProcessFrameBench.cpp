@@ -135,9 +135,10 @@ void BM_PlainLoop(benchmark::State& state)
     state.SetLabel(kSettingNames[state.range(0)]);
 }
 
-// What a swept frame adds, alone: the LFO read or the input's (L + R) / 10,
-// the sweep's roundings and the corner's coefficients, with no filter
-// waiting on them. The floor under any swept processFrame.
+// A copy, on purpose, of the effect's sweep (as PlainPhaser is of the whole
+// frame): what a swept frame adds, alone, with no filter waiting on it. The
+// LFO read or the input's (L + R) / 10, the sweep's roundings and the
+// corner's coefficients: the floor under any swept processFrame.
 void BM_SweepAlone(benchmark::State& state)
 {
     const PlainPhaser::Settings& s = kSettings[state.range(0)];

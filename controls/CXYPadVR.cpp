@@ -149,19 +149,6 @@ void CXYPadVR::drawJoystickRegion(CDrawContext* context)
     context->drawLine(CPoint(left, crossY), CPoint(right, crossY));
 }
 
-void CXYPadVR::drawHandle(CDrawContext* context)
-{
-    float x = 0;
-    float y = 0;
-    calculateXY(value, x, y);
-    const CCoord handle = roundRectRadius;
-    const CPoint corner(size.left + x * (size.getWidth() - handle),
-                        size.top + y * (size.getHeight() - handle));
-    context->setFillColor(fontColor);
-    context->setDrawMode(kAntiAliasing);
-    context->drawEllipse(CRect(corner, CPoint(handle, handle)), kDrawFilled);
-}
-
 void CXYPadVR::draw(CDrawContext* context)
 {
     if (joystickMode) {

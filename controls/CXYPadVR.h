@@ -48,7 +48,6 @@ private:
     // handle inside the pad.
     PadPoint padPointAt(const CPoint& where) const;
     void drawJoystickRegion(CDrawContext* context);
-    void drawHandle(CDrawContext* context);
 
     bool tracking = false;
     bool joystickMode = false;

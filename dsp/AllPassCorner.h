@@ -51,12 +51,7 @@ public:
         float kPlusOne;
         // The product stays within 4u of the quotient the library is given.
         const bool fast = FastTan::floatTerms(fc * piOverFs, kMinusOne, kPlusOne);
-        if (!fast) {
-            const double k = std::tan(kPi * fc / fs);
-            kMinusOne = static_cast<float>(k - 1.0);
-            kPlusOne = static_cast<float>(k + 1.0);
-        }
-        const float c = kMinusOne / kPlusOne;
+        const float c = fast ? kMinusOne / kPlusOne : libraryC(fc);
         section.ff0 = c;
         section.ff1 = 1.0f;
         section.ff2 = 0.0f;
@@ -72,8 +67,7 @@ public:
     {
         if (bandwidth != bandwidthHz) {
             // Far rarer than a corner move: "Resonance" or the rate changed.
-            const double k = std::tan(kPi * bandwidth / fs);
-            bandwidthTerm = static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
+            bandwidthTerm = libraryC(bandwidth);
             bandwidthHz = bandwidth;
         }
         const float c = bandwidthTerm;
@@ -96,6 +90,13 @@ public:
     }
 
 private:
+    // c = (float)(K - 1) / (float)(K + 1), K = tan(pi f / fs), all by the C library.
+    float libraryC(float f) const
+    {
+        const double k = std::tan(kPi * f / fs);
+        return static_cast<float>(k - 1.0) / static_cast<float>(k + 1.0);
+    }
+
     int32_t rate = 0;
     double fs = 0.0;
     double piOverFs = 0.0;

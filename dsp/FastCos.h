@@ -34,9 +34,7 @@ public:
     static double evaluate(float w)
     {
         const double a = std::fabs(static_cast<double>(w));
-        // Adding 1.5 * 2^52 leaves no fraction bits: a * 64 rounds to the
-        // nearest whole number without a conversion to an integer.
-        const double k = (a * kStepsPerRadian + kRoundingShift) - kRoundingShift;
+        const double k = nearestWhole(a * kStepsPerRadian);
         const double r = a - k * (1.0 / kStepsPerRadian);
         const double z = r * r;
         // Grouped so that the products run side by side.
@@ -59,8 +57,6 @@ public:
     }
 
 private:
-    static constexpr double kRoundingShift = 0x1.8p52;
-
     struct Point
     {
         double cos;

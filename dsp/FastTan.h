@@ -48,9 +48,7 @@ public:
             return x +
                    x * z * ((1.0 / 3.0 + z * (2.0 / 15.0)) + z * z * (17.0 / 315.0 + z * (62.0 / 2835.0)));
         }
-        // Adding 1.5 * 2^52 leaves no fraction bits: x * 64 rounds to the
-        // nearest whole number without a conversion to an integer.
-        const double k = (x * kStepsPerRadian + kRoundingShift) - kRoundingShift;
+        const double k = nearestWhole(x * kStepsPerRadian);
         const double r = x - k * (1.0 / kStepsPerRadian);
         const double z = r * r;
         const double s = r + r * z * ((1.0 / 3.0 + z * (2.0 / 15.0)) + z * z * (17.0 / 315.0));
@@ -83,8 +81,6 @@ public:
     }
 
 private:
-    static constexpr double kRoundingShift = 0x1.8p52;
-
     struct Table
     {
         Table();

@@ -14,3 +14,12 @@ inline bool roundsToOneFloat(double value, double bound, float& rounded)
     rounded = static_cast<float>(value);
     return low == high;
 }
+
+// v rounded to the nearest whole number (ties to even) for |v| < 2^51,
+// without a conversion to an integer: adding 1.5 * 2^52 leaves no fraction
+// bits, and taking it away again is exact.
+inline double nearestWhole(double v)
+{
+    constexpr double kShift = 0x1.8p52;
+    return (v + kShift) - kShift;
+}

@@ -81,6 +81,12 @@ CMouseEventResult CXYPad::onMouseUp(CPoint& where, const CButtonState& buttons)
 void CXYPad::draw(CDrawContext* context)
 {
     drawBack(context);
+    drawHandle(context);
+    setDirty(false);
+}
+
+void CXYPad::drawHandle(CDrawContext* context)
+{
     float x = 0;
     float y = 0;
     calculateXY(value, x, y);
@@ -90,7 +96,6 @@ void CXYPad::draw(CDrawContext* context)
     context->setDrawMode(kAntiAliasing);
     context->setFillColor(fontColor);
     context->drawEllipse(CRect(corner, CPoint(handle, handle)), kDrawFilled);
-    setDirty(false);
 }
 
 } // namespace VSTGUI

@@ -30,6 +30,9 @@ public:
     CView* newCopy() const override { return new CXYPad(*this); }
 
 protected:
+    // The dot where the value puts it.
+    void drawHandle(CDrawContext* context);
+
     bool stopTrackingOnMouseExit = false;
 };
 

@@ -4,7 +4,6 @@
 // Bitmaps are made in memory, so no path in the input reaches the file system
 // (a pipe or device named there could block the run). A crash, a leak or
 // undefined behaviour is the finding; the reader's answers are not checked.
-#include <cairo.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include "CBitmap.h"
 #include "CView.h"
 #include "IController.h"
+#include "MadeUpBitmap.h"
 #include "UIAttributes.h"
 #include "UIDescription.h"
 
@@ -20,27 +20,12 @@ using namespace VSTGUI;
 
 namespace {
 
-// Larger images only slow the run; the size still varies with the name.
-constexpr int kMaxBitmapSide = 32;
-
 class MemoryBitmapDescription : public UIDescription
 {
 public:
     using UIDescription::UIDescription;
 
-    // Unreadable for names starting with 'x', so missing bitmaps are fuzzed too.
-    CBitmap* loadBitmapFile(const std::string& fileName) const override
-    {
-        if (fileName.empty() || fileName[0] == 'x') {
-            return nullptr;
-        }
-        const int width = 1 + static_cast<int>(fileName.size() % kMaxBitmapSide);
-        const int height = 1 + static_cast<int>(static_cast<unsigned char>(fileName[0]) % kMaxBitmapSide);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        auto* bitmap = new CBitmap(surface);
-        cairo_surface_destroy(surface);
-        return bitmap;
-    }
+    CBitmap* loadBitmapFile(const std::string& fileName) const override { return madeUpBitmap(fileName); }
 };
 
 class PlainController : public IController

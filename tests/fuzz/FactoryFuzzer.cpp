@@ -11,7 +11,6 @@
 // kAttributeNames in order. A missing field, or one starting with '!', is an
 // absent attribute. Bitmaps are made in memory, so no text reaches the file
 // system.
-#include <cairo.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "MadeUpBitmap.h"
 #include "binding/Processor.h"
 #include "editor/VST3EditorVR.h"
 #include "gui/CBitmap.h"
@@ -59,8 +59,6 @@ const char* const kAttributeNames[] = {"size",
 constexpr uint8_t kReleaseControllerFirst = 1 << 0;
 constexpr uint8_t kSubControllerFirst = 1 << 1;
 constexpr char kAbsentMark = '!';
-// Larger images only slow the run; the size still varies with the name.
-constexpr int kMaxBitmapSide = 32;
 
 // The calling editor's description: a template to open, nothing else.
 const char* const kEditorDescription = R"(<vstgui-ui-description version="1">
@@ -80,18 +78,7 @@ public:
             <color name="back" rgba="#102030ff"/></colors></vstgui-ui-description>)");
     }
 
-    CBitmap* loadBitmapFile(const std::string& fileName) const override
-    {
-        if (fileName.empty() || fileName[0] == 'x') {
-            return nullptr;
-        }
-        const int width = 1 + static_cast<int>(fileName.size() % kMaxBitmapSide);
-        const int height = 1 + static_cast<int>(static_cast<unsigned char>(fileName[0]) % kMaxBitmapSide);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        auto* bitmap = new CBitmap(surface);
-        cairo_surface_destroy(surface);
-        return bitmap;
-    }
+    CBitmap* loadBitmapFile(const std::string& fileName) const override { return madeUpBitmap(fileName); }
 
     IControlListener* getControlListener(const char*) const override { return editor; }
 
