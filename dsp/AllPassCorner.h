@@ -40,13 +40,7 @@ public:
     // c = (float)(K - 1) / (float)(K + 1). True where the fast path served.
     bool firstOrder(CBiQuad& section, float fc) const
     {
-        // Past fs / 2 or below 0 Hz tan changes sign and the section blows
-        // up; a NaN corner passes, the section restarts from silence on it.
-        if (fc < kLowestFirstOrderHz) {
-            fc = kLowestFirstOrderHz;
-        } else if (fc > highestFirstOrderHz) {
-            fc = highestFirstOrderHz;
-        }
+        fc = firstOrderCorner(fc);
         float kMinusOne;
         float kPlusOne;
         // The product stays within 4u of the quotient the library is given.
@@ -65,20 +59,14 @@ public:
     // d = (float)cos((float)(2 pi fc / fs)). True where the fast path served.
     bool secondOrder(CBiQuad& section, float fc, float bandwidth)
     {
-        if (bandwidth != bandwidthHz) {
-            // Far rarer than a corner move: "Resonance" or the rate changed.
-            bandwidthTerm = libraryC(bandwidth);
-            bandwidthHz = bandwidth;
-        }
-        const float c = bandwidthTerm;
+        const float c = bandwidthC(bandwidth);
         float w;
         float d;
         // The product stays within 4u of the quotient; 8u vouches for its float.
         const double angle = fc * twoPiOverFs;
         const bool fast = roundsToOneFloat(angle, std::fabs(angle) * 0x1p-50, w) && FastCos::floatCos(w, d);
         if (!fast) {
-            w = static_cast<float>(kTwoPi * fc / fs);
-            d = static_cast<float>(std::cos(static_cast<double>(w)));
+            d = libraryD(fc);
         }
         const float b = -(1.0f - c) * d;
         section.ff0 = -c;
@@ -89,7 +77,43 @@ public:
         return fast;
     }
 
+    // firstOrder's c for `count` corners at once, into `c`. Returns how many
+    // the library served.
+    int firstOrderRun(const float* fc, float* c, int count) const;
+
+    // secondOrder's b for `count` corners at one bandwidth, into `b`; its c
+    // is bandwidthC. Returns how many the library served.
+    int secondOrderRun(const float* fc, float bandwidth, float* b, int count);
+
+    // The second order's c, worked out again only when the bandwidth or the
+    // rate has changed: far rarer than a corner move.
+    float bandwidthC(float bandwidth)
+    {
+        if (bandwidth != bandwidthHz) {
+            bandwidthTerm = libraryC(bandwidth);
+            bandwidthHz = bandwidth;
+        }
+        return bandwidthTerm;
+    }
+
 private:
+    // Past fs / 2 or below 0 Hz tan changes sign and the section blows up; a
+    // NaN corner passes, the section restarts from silence on it.
+    float firstOrderCorner(float fc) const
+    {
+        if (fc < kLowestFirstOrderHz) {
+            return kLowestFirstOrderHz;
+        }
+        return fc > highestFirstOrderHz ? highestFirstOrderHz : fc;
+    }
+
+    // d = (float)cos((float)(2 pi fc / fs)), all by the C library.
+    float libraryD(float fc) const
+    {
+        const float w = static_cast<float>(kTwoPi * fc / fs);
+        return static_cast<float>(std::cos(static_cast<double>(w)));
+    }
+
     // c = (float)(K - 1) / (float)(K + 1), K = tan(pi f / fs), all by the C library.
     float libraryC(float f) const
     {

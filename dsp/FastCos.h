@@ -44,6 +44,21 @@ public:
         return p.cos * cosR - p.sin * sinR;
     }
 
+    // evaluate for two |w| at once, each below kDomainEnd.
+    static Doubles2 evaluate(Doubles2 a)
+    {
+        const Doubles2 k = nearestWhole(a * kStepsPerRadian);
+        const Doubles2 r = a - k * (1.0 / kStepsPerRadian);
+        const Doubles2 z = r * r;
+        const Doubles2 cosR = 1.0 + (z * -0.5 + z * z * (1.0 / 24.0 - z * (1.0 / 720.0)));
+        const Doubles2 sinR = r + r * z * (-1.0 / 6.0 + z * (1.0 / 120.0));
+        const Point& p0 = points()[static_cast<int>(k[0])];
+        const Point& p1 = points()[static_cast<int>(k[1])];
+        const Doubles2 pc = {p0.cos, p1.cos};
+        const Doubles2 ps = {p0.sin, p1.sin};
+        return pc * cosR - ps * sinR;
+    }
+
     // (float)cos(w) exactly as from the C library's cos, whose error is
     // within 1 ulp; false, with nothing written, where the fast value cannot
     // vouch for the rounding.
@@ -54,6 +69,19 @@ public:
         }
         // |fast - library| <= 8u + 2u; 2^-47 is six times that.
         return roundsToOneFloat(evaluate(w), 0x1p-47, rounded);
+    }
+
+    // floatCos for four float w: all ones in each lane it vouches for.
+    static Mask4 floatCos(Floats4 w, Floats4& rounded)
+    {
+        const Doubles2 low = magnitude(widenLow(w));
+        const Doubles2 high = magnitude(widenHigh(w));
+        const Mask2 lowInside = low < kDomainEnd;
+        const Mask2 highInside = high < kDomainEnd;
+        const Doubles2 bound = Doubles2{} + 0x1p-47;
+        return join(lowInside, highInside) &
+               roundsToOneFloat(evaluate(lowInside ? low : Doubles2{}), evaluate(highInside ? high : Doubles2{}),
+                                bound, bound, rounded);
     }
 
 private:

@@ -24,6 +24,12 @@
 // - 1 - t s: t s <= tan(99/64) tan(2^-7) < 0.33, so 1 - t s > 0.67 and its
 //   errors (4.2u of t s, one rounding) are within 3.1u of it.
 // - The quotient adds one rounding: 4.4u + 3.1u + u < 8.5u < 16u = 2^-49.
+// The two-lane evaluate takes the table's way for every x, without the
+// series' branch. For k = 0 (x < 1/128) t = 0 and the quotient is s itself:
+// 1.1u. For k = 1, r = x - 1/64 is exact (x is within a factor 2 of 1/64),
+// t + s >= t - |s| >= t / 3 so the sum is within (2t + 1.1|s|) / (t + s) u +
+// u < 6.1u, t s < 1.3e-4 leaves 1 - t s within 1.001u, and the quotient adds
+// u: < 8.2u. Both stay under the same 16u.
 // floatTerms also takes an x up to 4u (relative) away from the argument the
 // library would be given, as a multiplication by pi / fs in place of the
 // division gives it: tan' = 1 + tan^2 and 4u x < 6.2u on the domain, so that
@@ -56,6 +62,17 @@ public:
         return (t + s) / (1.0 - t * s);
     }
 
+    // evaluate for two x at once, each in [0, kDomainEnd).
+    static Doubles2 evaluate(Doubles2 x)
+    {
+        const Doubles2 k = nearestWhole(x * kStepsPerRadian);
+        const Doubles2 r = x - k * (1.0 / kStepsPerRadian);
+        const Doubles2 z = r * r;
+        const Doubles2 s = r + r * z * ((1.0 / 3.0 + z * (2.0 / 15.0)) + z * z * (17.0 / 315.0));
+        const Doubles2 t = {table()[static_cast<int>(k[0])], table()[static_cast<int>(k[1])]};
+        return (t + s) / (1.0 - t * s);
+    }
+
     // (float)(tan x - 1) and (float)(tan x + 1) exactly as from the C
     // library's tan (within 1 ulp) of an argument within 4u of x; false,
     // with nothing written, where the fast value cannot vouch for both
@@ -78,6 +95,21 @@ public:
         minusOne = minus;
         plusOne = plus;
         return true;
+    }
+
+    // floatTerms for four x, given as two pairs: all ones in each lane it
+    // vouches for.
+    static Mask4 floatTerms(Doubles2 low, Doubles2 high, Floats4& minusOne, Floats4& plusOne)
+    {
+        const Mask2 lowInside = (low >= 0.0) & (low < kDomainEnd);
+        const Mask2 highInside = (high >= 0.0) & (high < kDomainEnd);
+        const Doubles2 kLow = evaluate(lowInside ? low : Doubles2{});
+        const Doubles2 kHigh = evaluate(highInside ? high : Doubles2{});
+        const Doubles2 boundLow = (kLow + 1.0) * (kLow + 2.0) * 0x1p-48;
+        const Doubles2 boundHigh = (kHigh + 1.0) * (kHigh + 2.0) * 0x1p-48;
+        const Mask4 minusAgrees = roundsToOneFloat(kLow - 1.0, kHigh - 1.0, boundLow, boundHigh, minusOne);
+        const Mask4 plusAgrees = roundsToOneFloat(kLow + 1.0, kHigh + 1.0, boundLow, boundHigh, plusOne);
+        return join(lowInside, highInside) & minusAgrees & plusAgrees;
     }
 
 private:

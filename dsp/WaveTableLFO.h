@@ -40,6 +40,35 @@ public:
         return v;
     }
 
+    // Where the two read positions stand between steps.
+    struct Phase
+    {
+        float read;
+        float quad;
+    };
+    Phase phase() const { return {readIndex, quadReadIndex}; }
+    void setPhase(Phase p)
+    {
+        readIndex = p.read;
+        quadReadIndex = p.quad;
+    }
+
+    // nextNormalSample `count` times into `out`, noting the phase before each
+    // step: the same outputs and steps, the positions kept out of memory.
+    void fillNormalSamples(float* out, Phase* before, int count)
+    {
+        const float* table = selectedTable();
+        const float step = stepSize();
+        Phase p = phase();
+        for (int i = 0; i < count; ++i) {
+            before[i] = p;
+            out[i] = outputAt(table, p.read);
+            p.read = wrapPosition(p.read + step);
+            p.quad = wrapPosition(p.quad + step);
+        }
+        setPhase(p);
+    }
+
     float sineTable[kTableSize];
     float sawTable[kTableSize];
     float triangleTable[kTableSize];
@@ -58,10 +87,12 @@ public:
     uint32_t unipolar = 0;
 
 private:
+    // A restored project may hold any increment; never read outside the table.
+    float stepSize() const { return std::isfinite(increment) ? increment : 0.0f; }
+
     void advance()
     {
-        // A restored project may hold any increment; never read outside the table.
-        const float step = std::isfinite(increment) ? increment : 0.0f;
+        const float step = stepSize();
         readIndex = wrapPosition(readIndex + step);
         quadReadIndex = wrapPosition(quadReadIndex + step);
     }

@@ -185,6 +185,24 @@ bool CLumenfold::processBuffers(float** inputs, float** outputs, unsigned numCha
     return true;
 }
 
+void CLumenfold::sweepAhead(const SweepAhead::Inputs& now)
+{
+    const int count = m_Ahead.endRun(m_Oscillator);
+    float mods[SweepAhead::kLongestRun];
+    m_Oscillator.fillNormalSamples(mods, m_Ahead.phaseSlots(), count);
+    float corners[SweepAhead::kLongestRun];
+    for (int i = 0; i < count; ++i) {
+        corners[i] = sweepFrequency(mods[i]);
+    }
+    if (m_uFiltOrder == kFirstOrder) {
+        corner().firstOrderRun(corners, m_Ahead.termSlots(), count);
+        m_Ahead.start(now, count, false, 0.0f);
+    } else {
+        corner().secondOrderRun(corners, m_fQ, m_Ahead.termSlots(), count);
+        m_Ahead.start(now, count, true, corner().bandwidthC(m_fQ));
+    }
+}
+
 void CLumenfold::updateLFOIncrement()
 {
     m_Oscillator.increment = static_cast<float>(m_fLFORate * 1024.0 / m_Oscillator.oscSampleRate);

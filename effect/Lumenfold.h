@@ -6,6 +6,7 @@
 #include "dsp/BiQuad.h"
 #include "dsp/WaveTableLFO.h"
 #include "effect/PerCent.h"
+#include "effect/SweepAhead.h"
 #include "framework/PlugIn.h"
 
 // The phaser: one all-pass section whose corner frequency is fixed by
@@ -38,7 +39,11 @@ public:
         const float xL = inputFrame[0];
         const float xR = inputFrame[1];
         if (m_uModSource == kSourceLFO) {
-            modulateFilter(m_Oscillator.nextNormalSample());
+            const SweepAhead::Inputs now = sweepInputs();
+            if (!m_Ahead.holds(now)) {
+                sweepAhead(now);
+            }
+            m_Ahead.nextInto(m_AllPass);
         } else if (m_uModSource != kSourceNone) {
             modulateFilter((xL + xR) / 10.0f);
         }
@@ -119,6 +124,24 @@ private:
         }
     }
 
+    SweepAhead::Inputs sweepInputs() const
+    {
+        return {m_fSweepMinHz,
+                m_fSweepMaxHz,
+                m_fModDepth,
+                m_fQ,
+                m_uFiltOrder,
+                sampleRate,
+                m_Oscillator.increment,
+                m_Oscillator.waveform,
+                m_Oscillator.bandLimited,
+                m_Oscillator.unipolar,
+                m_Oscillator.invert};
+    }
+
+    // Works out the next run of the LFO's sweep, from the LFO's phase at this frame.
+    void sweepAhead(const SweepAhead::Inputs& now);
+
     void updateLFOIncrement();
 
     CBiQuad m_AllPass;
@@ -136,4 +159,5 @@ private:
     AllPassCorner m_Corner;
     PerCent m_DepthShare;
     PerCent m_DryWetShare;
+    SweepAhead m_Ahead;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "dsp/AllPassCorner.h"
@@ -102,6 +104,49 @@ TEST(AllPassCorner, SecondOrderCornersPastTheFastDomainComeFromTheLibrary)
         EXPECT_FALSE(corner.secondOrder(section, fc, 100.0f)) << fc;
         const float c = -section.ff0;
         EXPECT_EQ(section.ff1, -(1.0f - c) * d) << fc;
+    }
+}
+
+// The LFO's sweep asks for its corners in runs. Every run gives what the
+// corners one by one give, bit for bit, whatever the corner and wherever it
+// falls in a group of four: clamped, unstable, past the fast domains, where
+// the library must serve, and in a short last group.
+TEST(AllPassCornerRun, GivesWhatEachCornerGivesAlone)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float corners[] = {
+        9010.0f,  12000.0f, 0.0f,      -0.0f,   0.25f,  -300.0f, 15680.0f, 1e9f,   kNaN,   kInf,
+        -kInf,    20.0f,    0.004f,    1.0f,    187.5f, 562.5f,  18000.0f, 3e-42f, 1e30f, -1e30f,
+        23520.0f, 24000.0f, 30000.0f, 96000.0f, 7.5f,   440.0f,  1234.5f,
+    };
+    constexpr int kCount = sizeof corners / sizeof corners[0];
+    const auto bits = [](float x) {
+        uint32_t b;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    for (int32_t rate : {44100, 48000}) {
+        for (int start = 0; start < 4; ++start) {
+            for (int count = 1; count <= kCount - start; count += 5) {
+                SCOPED_TRACE(testing::Message() << rate << " Hz, corners " << start << " to " << start + count);
+                AllPassCorner corner;
+                corner.setSampleRate(rate);
+                float c[kCount];
+                float b[kCount];
+                int served = corner.firstOrderRun(corners + start, c, count);
+                served += corner.secondOrderRun(corners + start, 800.0f, b, count);
+                int servedAlone = 0;
+                for (int i = 0; i < count; ++i) {
+                    CBiQuad section;
+                    servedAlone += corner.firstOrder(section, corners[start + i]) ? 0 : 1;
+                    EXPECT_EQ(bits(c[i]), bits(section.ff0)) << corners[start + i];
+                    servedAlone += corner.secondOrder(section, corners[start + i], 800.0f) ? 0 : 1;
+                    EXPECT_EQ(bits(b[i]), bits(section.ff1)) << corners[start + i];
+                    EXPECT_EQ(corner.bandwidthC(800.0f), -section.ff0);
+                }
+                EXPECT_EQ(served, servedAlone);
+            }
+        }
     }
 }
 

@@ -465,4 +465,44 @@ TEST(WaveTableLFONormalOnly, GivesNextSamplesOutputAndTakesTheSameStep)
     }
 }
 
+// The effect works the sweep out a run of frames ahead; the run must be the
+// very steps it replaces, and its noted phases where each step began.
+TEST(WaveTableLFORun, GivesNextNormalSamplesOutputsAndNotesEachPhase)
+{
+    for (uint32_t waveform : {0u, 1u, 2u, 3u}) {
+        for (bool invert : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "waveform " << waveform << (invert ? " inverted" : ""));
+            CWaveTableLFO single = tables();
+            single.waveform = waveform;
+            single.invert = invert;
+            single.unipolar = 1;
+            single.increment = 300.7f; // wraps every few steps
+            CWaveTableLFO run = single;
+            constexpr int kCount = 13;
+            float out[kCount];
+            CWaveTableLFO::Phase before[kCount];
+            run.fillNormalSamples(out, before, kCount);
+            for (int i = 0; i < kCount; ++i) {
+                ASSERT_EQ(before[i].read, single.readIndex) << i;
+                ASSERT_EQ(before[i].quad, single.quadReadIndex) << i;
+                ASSERT_EQ(out[i], single.nextNormalSample()) << i;
+            }
+            EXPECT_EQ(run.readIndex, single.readIndex);
+            EXPECT_EQ(run.quadReadIndex, single.quadReadIndex);
+        }
+    }
+}
+
+TEST(WaveTableLFORun, TreatsANonFiniteIncrementAsNoStep)
+{
+    CWaveTableLFO lfo = tables();
+    lfo.increment = std::numeric_limits<float>::infinity();
+    lfo.readIndex = 100.5f;
+    float out[3];
+    CWaveTableLFO::Phase before[3];
+    lfo.fillNormalSamples(out, before, 3);
+    EXPECT_EQ(lfo.readIndex, 100.5f);
+    EXPECT_EQ(out[2], out[0]);
+}
+
 } // namespace

@@ -467,6 +467,106 @@ TEST_F(PhaserLFO, IncrementFollowsTheSampleRate)
     EXPECT_EQ(impulseResponse(), firstOrderC(fc, 81920));
 }
 
+// The sweep is worked out a run of frames ahead. Whatever changes between
+// two frames, by a control's notice or by a variable written without one,
+// the next frame must follow it, and the LFO must stand where the frames
+// actually heard have taken it. A model of the LFO and the sweep, from their
+// formulas, says what each frame's corner must be.
+class SweepModel
+{
+public:
+    explicit SweepModel(int fs) : fs(fs)
+    {
+        for (int i = 0; i < 1024; ++i) {
+            sine[i] = static_cast<float>(std::sin(i * 0.0009765625 * kTwoPi));
+        }
+    }
+
+    void setRate(float hz) { increment = static_cast<float>(hz * 1024.0 / fs); }
+
+    // The corner of this frame, the LFO then steps.
+    float nextCorner(float depth)
+    {
+        const int i0 = static_cast<int>(position);
+        const int i1 = i0 == 1023 ? 0 : i0 + 1;
+        const float f = position - static_cast<float>(i0);
+        const float mod = ((1.0f - f) * sine[i0] + f * sine[i1]) * 0.5f + 0.5f;
+        position += increment;
+        if (position >= 1024.0f) {
+            position -= 1024.0f;
+        }
+        const double span = (18000.0f - 20.0f) * mod;
+        return static_cast<float>(span * (depth / 100.0) + 20.0f);
+    }
+
+private:
+    int fs;
+    float sine[1024];
+    float position = 0.0f;
+    float increment = 0.0f;
+};
+
+TEST_F(PhaserLFO, EveryFrameFollowsWhatChangedBeforeIt)
+{
+    SweepModel model(40960);
+    model.setRate(10.0f);
+    float depth = 100.0f;
+    bool lfo = true;
+    bool second = false;
+    for (int n = 0; n < 200; ++n) {
+        SCOPED_TRACE(testing::Message() << "frame " << n);
+        switch (n) {
+        case 9: // two changes on consecutive frames, then one after a long run
+        case 10:
+        case 120:
+            depth = n == 9 ? 50.0f : n == 10 ? 70.0f : 100.0f;
+            set(kDepth, depth);
+            break;
+        case 13:
+            depth = 30.0f;
+            *effect->controls.get(kDepth)->floatVariable = depth;
+            break;
+        case 20:
+            set(kRate, 5.0f);
+            model.setRate(5.0f);
+            break;
+        case 30: // the LFO rests while another source serves
+            set(kModSource, kNone);
+            lfo = false;
+            break;
+        case 34:
+            set(kModSource, kLFO);
+            lfo = true;
+            break;
+        case 50:
+            set(kOrder, 1.0f);
+            set(kResonance, 100.0f);
+            second = true;
+            break;
+        case 90:
+            set(kOrder, 0.0f);
+            second = false;
+            break;
+        default:
+            break;
+        }
+        prepareAt(40960); // clears the section, so one impulse shows the frame's coefficients
+        const auto out = frame(1.0f, 0.0f);
+        if (!lfo) {
+            EXPECT_EQ(out[0], firstOrderC(1.0f, 40960)); // "Frequency" at its default
+            continue;
+        }
+        const float fc = model.nextCorner(depth);
+        if (second) {
+            const SecondOrder s = secondOrder(fc, 100.0f, 40960);
+            ASSERT_EQ(out[0], -s.c);
+            ASSERT_EQ(out[1], s.b - s.b * -s.c) << fc << " Hz";
+        } else {
+            ASSERT_EQ(out[0], firstOrderC(fc, 40960)) << fc << " Hz";
+        }
+    }
+}
+
 TEST_F(Phaser, LFOHasTheIncrementOfRateBeforeRateIsEverChanged)
 {
     // Default Rate 0.01 Hz: after one frame the position is only 0.01*1024/40960
