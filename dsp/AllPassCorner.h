@@ -8,6 +8,7 @@
 #include "FastCos.h"
 #include "FastTan.h"
 #include "FloatRounding.h"
+#include "Lanes.h"
 #include "Pi.h"
 
 // Coefficients of the first- and second-order all-pass sections for a corner
@@ -77,13 +78,39 @@ public:
         return fast;
     }
 
-    // firstOrder's c for `count` corners at once, into `c`. Returns how many
-    // the library served.
-    int firstOrderRun(const float* fc, float* c, int count) const;
+    // firstOrder's c for four corners at once. Returns how many lanes the
+    // library served.
+    int firstOrderFour(Floats4 fc, Floats4& c) const
+    {
+        // As firstOrderCorner: these pass a NaN in their second operand on.
+        const Floats4 held = _mm_min_ps(Floats4{} + highestFirstOrderHz, _mm_max_ps(Floats4{} + kLowestFirstOrderHz, fc));
+        Floats4 kMinusOne;
+        Floats4 kPlusOne;
+        const Mask4 fast =
+            FastTan::floatTerms(widenLow(held) * both(piOverFs), widenHigh(held) * both(piOverFs), kMinusOne, kPlusOne);
+        c = kMinusOne / kPlusOne;
+        return allLanes(fast) ? 0 : firstOrderFromLibrary(fc, fast, c);
+    }
 
-    // secondOrder's b for `count` corners at one bandwidth, into `b`; its c
-    // is bandwidthC. Returns how many the library served.
-    int secondOrderRun(const float* fc, float bandwidth, float* b, int count);
+    // secondOrder's b for four corners at one bandwidth; their c is
+    // bandwidthC. Returns how many lanes the library served.
+    int secondOrderFour(Floats4 fc, float bandwidth, Floats4& b)
+    {
+        const float scale = -(1.0f - bandwidthC(bandwidth));
+        const Doubles2 low = widenLow(fc) * both(twoPiOverFs);
+        const Doubles2 high = widenHigh(fc) * both(twoPiOverFs);
+        Floats4 w;
+        Floats4 d;
+        // The product stays within 4u of the quotient; 8u vouches for its float.
+        const Mask4 fast = roundsToOneFloat(low, high, magnitude(low) * both(0x1p-50), magnitude(high) * both(0x1p-50), w) &
+                           FastCos::floatCos(w, d);
+        b = scale * d;
+        return allLanes(fast) ? 0 : secondOrderFromLibrary(fc, fast, scale, b);
+    }
+
+    // firstOrderFour and secondOrderFour over `groups` fours.
+    int firstOrderRun(const Floats4* fc, Floats4* c, int groups) const;
+    int secondOrderRun(const Floats4* fc, float bandwidth, Floats4* b, int groups);
 
     // The second order's c, worked out again only when the bandwidth or the
     // rate has changed: far rarer than a corner move.
@@ -106,6 +133,10 @@ private:
         }
         return fc > highestFirstOrderHz ? highestFirstOrderHz : fc;
     }
+
+    // The lanes the fast paths left, as single corners take them.
+    int firstOrderFromLibrary(Floats4 fc, Mask4 fast, Floats4& c) const;
+    int secondOrderFromLibrary(Floats4 fc, Mask4 fast, float scale, Floats4& b) const;
 
     // d = (float)cos((float)(2 pi fc / fs)), all by the C library.
     float libraryD(float fc) const

@@ -47,11 +47,11 @@ public:
     // evaluate for two |w| at once, each below kDomainEnd.
     static Doubles2 evaluate(Doubles2 a)
     {
-        const Doubles2 k = nearestWhole(a * kStepsPerRadian);
-        const Doubles2 r = a - k * (1.0 / kStepsPerRadian);
+        const Doubles2 k = nearestWhole(a * both(kStepsPerRadian));
+        const Doubles2 r = a - k * both(1.0 / kStepsPerRadian);
         const Doubles2 z = r * r;
-        const Doubles2 cosR = 1.0 + (z * -0.5 + z * z * (1.0 / 24.0 - z * (1.0 / 720.0)));
-        const Doubles2 sinR = r + r * z * (-1.0 / 6.0 + z * (1.0 / 120.0));
+        const Doubles2 cosR = both(1.0) + (z * both(-0.5) + z * z * (both(1.0 / 24.0) - z * both(1.0 / 720.0)));
+        const Doubles2 sinR = r + r * z * (both(-1.0 / 6.0) + z * both(1.0 / 120.0));
         const Point& p0 = points()[static_cast<int>(k[0])];
         const Point& p1 = points()[static_cast<int>(k[1])];
         const Doubles2 pc = {p0.cos, p1.cos};
@@ -76,12 +76,12 @@ public:
     {
         const Doubles2 low = magnitude(widenLow(w));
         const Doubles2 high = magnitude(widenHigh(w));
-        const Mask2 lowInside = low < kDomainEnd;
-        const Mask2 highInside = high < kDomainEnd;
-        const Doubles2 bound = Doubles2{} + 0x1p-47;
+        const Mask2 lowInside = low < both(kDomainEnd);
+        const Mask2 highInside = high < both(kDomainEnd);
         return join(lowInside, highInside) &
-               roundsToOneFloat(evaluate(lowInside ? low : Doubles2{}), evaluate(highInside ? high : Doubles2{}),
-                                bound, bound, rounded);
+               roundsToOneFloat(evaluate(within(low, 0.0, kDomainEnd - 0x1p-40)),
+                                evaluate(within(high, 0.0, kDomainEnd - 0x1p-40)), both(0x1p-47), both(0x1p-47),
+                                rounded);
     }
 
 private:

@@ -65,12 +65,13 @@ public:
     // evaluate for two x at once, each in [0, kDomainEnd).
     static Doubles2 evaluate(Doubles2 x)
     {
-        const Doubles2 k = nearestWhole(x * kStepsPerRadian);
-        const Doubles2 r = x - k * (1.0 / kStepsPerRadian);
+        const Doubles2 k = nearestWhole(x * both(kStepsPerRadian));
+        const Doubles2 r = x - k * both(1.0 / kStepsPerRadian);
         const Doubles2 z = r * r;
-        const Doubles2 s = r + r * z * ((1.0 / 3.0 + z * (2.0 / 15.0)) + z * z * (17.0 / 315.0));
+        const Doubles2 s =
+            r + r * z * ((both(1.0 / 3.0) + z * both(2.0 / 15.0)) + z * z * both(17.0 / 315.0));
         const Doubles2 t = {table()[static_cast<int>(k[0])], table()[static_cast<int>(k[1])]};
-        return (t + s) / (1.0 - t * s);
+        return (t + s) / (both(1.0) - t * s);
     }
 
     // (float)(tan x - 1) and (float)(tan x + 1) exactly as from the C
@@ -101,14 +102,15 @@ public:
     // vouches for.
     static Mask4 floatTerms(Doubles2 low, Doubles2 high, Floats4& minusOne, Floats4& plusOne)
     {
-        const Mask2 lowInside = (low >= 0.0) & (low < kDomainEnd);
-        const Mask2 highInside = (high >= 0.0) & (high < kDomainEnd);
-        const Doubles2 kLow = evaluate(lowInside ? low : Doubles2{});
-        const Doubles2 kHigh = evaluate(highInside ? high : Doubles2{});
-        const Doubles2 boundLow = (kLow + 1.0) * (kLow + 2.0) * 0x1p-48;
-        const Doubles2 boundHigh = (kHigh + 1.0) * (kHigh + 2.0) * 0x1p-48;
-        const Mask4 minusAgrees = roundsToOneFloat(kLow - 1.0, kHigh - 1.0, boundLow, boundHigh, minusOne);
-        const Mask4 plusAgrees = roundsToOneFloat(kLow + 1.0, kHigh + 1.0, boundLow, boundHigh, plusOne);
+        const Mask2 lowInside = (low >= both(0.0)) & (low < both(kDomainEnd));
+        const Mask2 highInside = (high >= both(0.0)) & (high < both(kDomainEnd));
+        const Doubles2 kLow = evaluate(within(low, 0.0, kDomainEnd - 0x1p-40));
+        const Doubles2 kHigh = evaluate(within(high, 0.0, kDomainEnd - 0x1p-40));
+        const Doubles2 boundLow = (kLow + both(1.0)) * (kLow + both(2.0)) * both(0x1p-48);
+        const Doubles2 boundHigh = (kHigh + both(1.0)) * (kHigh + both(2.0)) * both(0x1p-48);
+        const Mask4 minusAgrees =
+            roundsToOneFloat(kLow - both(1.0), kHigh - both(1.0), boundLow, boundHigh, minusOne);
+        const Mask4 plusAgrees = roundsToOneFloat(kLow + both(1.0), kHigh + both(1.0), boundLow, boundHigh, plusOne);
         return join(lowInside, highInside) & minusAgrees & plusAgrees;
     }
 

@@ -39,4 +39,18 @@ inline Mask4 join(Mask2 low, Mask2 high)
 
 inline bool allLanes(Mask4 m) { return _mm_movemask_ps(reinterpret_cast<__m128>(m)) == 0xF; }
 
-inline Doubles2 magnitude(Doubles2 v) { return v < 0.0 ? -v : v; }
+// The same double in both lanes, as a constant where it can be one.
+constexpr Doubles2 both(double v) { return Doubles2{v, v}; }
+
+// v held within [lowest, highest], and a NaN taken to `lowest`: a lane a
+// mask sets aside still indexes a table safely.
+inline Doubles2 within(Doubles2 v, double lowest, double highest)
+{
+    return _mm_min_pd(_mm_max_pd(v, both(lowest)), both(highest));
+}
+
+// fabs, lane by lane.
+inline Doubles2 magnitude(Doubles2 v)
+{
+    return reinterpret_cast<Doubles2>(reinterpret_cast<Mask2>(v) & Mask2{INT64_MAX, INT64_MAX});
+}

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Lanes.h"
+
 // Low-frequency oscillator reading seven precomputed single-period tables with
 // linear interpolation. Each step yields a normal output and a quadrature
 // output a quarter period ahead. All trigonometry happens in the constructor.
@@ -53,20 +55,27 @@ public:
         quadReadIndex = p.quad;
     }
 
-    // nextNormalSample `count` times into `out`, noting the phase before each
-    // step: the same outputs and steps, the positions kept out of memory.
-    void fillNormalSamples(float* out, Phase* before, int count)
+    // nextNormalSample four times, noting the phase before each step: the
+    // same outputs and steps, the four reads side by side.
+    Floats4 nextNormalFour(Phase* before)
     {
-        const float* table = selectedTable();
         const float step = stepSize();
         Phase p = phase();
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < 4; ++i) {
             before[i] = p;
-            out[i] = outputAt(table, p.read);
             p.read = wrapPosition(p.read + step);
             p.quad = wrapPosition(p.quad + step);
         }
         setPhase(p);
+
+        const float* table = selectedTable();
+        if (unipolar != 1) {
+            return Floats4{outputAt(table, before[0].read), outputAt(table, before[1].read),
+                           outputAt(table, before[2].read), outputAt(table, before[3].read)};
+        }
+        const Floats4 position = {before[0].read, before[1].read, before[2].read, before[3].read};
+        // (-v) * 0.5 is -(v * 0.5) exactly: inverting is a sign on the scale.
+        return readInterpolated(table, position) * (invert ? -0.5f : 0.5f) + 0.5f;
     }
 
     float sineTable[kTableSize];
@@ -129,6 +138,17 @@ private:
         const int i1 = i0 + 1 > kTableSize - 1 ? 0 : i0 + 1;
         const float f = position - static_cast<float>(i0);
         return (1.0f - f) * table[i0] + f * table[i1];
+    }
+
+    // readInterpolated for four positions in [0, 1024).
+    static Floats4 readInterpolated(const float* table, Floats4 position)
+    {
+        const Mask4 i0 = __builtin_convertvector(position, Mask4);
+        const Mask4 i1 = (i0 + 1) & (kTableSize - 1);
+        const Floats4 f = position - __builtin_convertvector(i0, Floats4);
+        const Floats4 a = {table[i0[0]], table[i0[1]], table[i0[2]], table[i0[3]]};
+        const Floats4 b = {table[i1[0]], table[i1[1]], table[i1[2]], table[i1[3]]};
+        return (1.0f - f) * a + f * b;
     }
 
     // Brings a position into [0, 1024). Inside [1024, 2048) fmod is exactly

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "dsp/Lanes.h"
+
 namespace {
 
 // Units texts are padded with spaces to 64 characters.
@@ -188,19 +190,29 @@ bool CLumenfold::processBuffers(float** inputs, float** outputs, unsigned numCha
 void CLumenfold::sweepAhead(const SweepAhead::Inputs& now)
 {
     const int count = m_Ahead.endRun(m_Oscillator);
-    float mods[SweepAhead::kLongestRun];
-    m_Oscillator.fillNormalSamples(mods, m_Ahead.phaseSlots(), count);
-    float corners[SweepAhead::kLongestRun];
-    for (int i = 0; i < count; ++i) {
-        corners[i] = sweepFrequency(mods[i]);
+    CWaveTableLFO::Phase* phases = m_Ahead.phaseSlots();
+    Floats4* terms = m_Ahead.termGroups();
+    // sweepFrequency's arithmetic, four corners at a time.
+    const float spanHz = m_fSweepMaxHz - m_fSweepMinHz;
+    const double share = m_DepthShare.of(m_fModDepth);
+    const double lowest = m_fSweepMinHz;
+    const bool secondOrder = m_uFiltOrder != kFirstOrder;
+    AllPassCorner& corners = corner();
+    Floats4 fc[SweepAhead::kLongestRun / 4];
+    const int groups = count / 4;
+    for (int i = 0; i < groups; ++i) {
+        fc[i] = m_Oscillator.nextNormalFour(phases + 4 * i);
     }
-    if (m_uFiltOrder == kFirstOrder) {
-        corner().firstOrderRun(corners, m_Ahead.termSlots(), count);
-        m_Ahead.start(now, count, false, 0.0f);
+    for (int i = 0; i < groups; ++i) {
+        const Floats4 span = spanHz * fc[i];
+        fc[i] = narrow(widenLow(span) * share + lowest, widenHigh(span) * share + lowest);
+    }
+    if (secondOrder) {
+        corners.secondOrderRun(fc, m_fQ, terms, groups);
     } else {
-        corner().secondOrderRun(corners, m_fQ, m_Ahead.termSlots(), count);
-        m_Ahead.start(now, count, true, corner().bandwidthC(m_fQ));
+        corners.firstOrderRun(fc, terms, groups);
     }
+    m_Ahead.start(now, count, secondOrder, secondOrder ? corners.bandwidthC(m_fQ) : 0.0f);
 }
 
 void CLumenfold::updateLFOIncrement()

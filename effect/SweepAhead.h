@@ -3,16 +3,19 @@
 #include <cstdint>
 
 #include "dsp/BiQuad.h"
+#include "dsp/Lanes.h"
 #include "dsp/WaveTableLFO.h"
 
 // The LFO's sweep worked out for a run of frames ahead, where the corners'
 // arithmetic is cheaper four at a time. A run holds only while every input it
 // was worked out from stays as it was; whoever changes one, the next frame
-// starts a new run from the LFO's phase at that frame. Runs double in length
-// while they are heard to the end, and start short again after one is cut.
+// starts a new run from the LFO's phase at that frame. Runs are whole groups
+// of four; they double in length while they are heard to the end, and start
+// short again after one is cut.
 class SweepAhead
 {
 public:
+    static constexpr int kShortestRun = 4;
     static constexpr int kLongestRun = 32;
 
     // Everything a run's corners follow from, besides the LFO's phase.
@@ -47,8 +50,8 @@ public:
     {
         if (next < count) {
             lfo.setPhase(phases[next]);
-            length = 1;
-        } else if (length < kLongestRun) {
+            length = kShortestRun;
+        } else if (count != 0 && length < kLongestRun) {
             length *= 2;
         }
         next = 0;
@@ -56,9 +59,10 @@ public:
         return length;
     }
 
-    // Room for a run's LFO phases and terms, filled by the owner before start.
+    // Room for a run's LFO phases, and its terms by fours, filled by the
+    // owner before start.
     CWaveTableLFO::Phase* phaseSlots() { return phases; }
-    float* termSlots() { return terms; }
+    Floats4* termGroups() { return terms; }
 
     // A run of `runLength` frames begins: first order terms are each frame's c;
     // second order terms are each frame's b, with the bandwidth's c for all.
@@ -73,7 +77,8 @@ public:
     // Writes the next frame's coefficients into `section`.
     void nextInto(CBiQuad& section)
     {
-        const float t = terms[next++];
+        const float t = terms[next / 4][next % 4];
+        ++next;
         if (second) {
             section.ff0 = -c;
             section.ff1 = t;
@@ -93,9 +98,9 @@ private:
     Inputs inputs{};
     int next = 0;
     int count = 0;
-    int length = 1;
+    int length = kShortestRun;
     bool second = false;
     float c = 0.0f;
-    float terms[kLongestRun];
+    Floats4 terms[kLongestRun / 4];
     CWaveTableLFO::Phase phases[kLongestRun];
 };

@@ -1,8 +1,8 @@
 // Every float corner from 1 Hz to 20 kHz (every "Frequency", and every corner
 // the LFO sweep reaches, 20 Hz to 18 kHz) at the usual rates: the
 // coefficients equal those of the C library's tan and cos rounded as the
-// formulas say, bit for bit, corner by corner and in runs, and the library
-// has to serve only rarely.
+// formulas say, bit for bit, corner by corner and four at a time, and the
+// library has to serve only rarely.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,26 +51,25 @@ struct Tally
     uint64_t firstOrderFallbacks = 0;
     uint64_t secondOrderFallbacks = 0;
     float firstMismatch = 0.0f;
-    // The same corners again, in runs as the LFO's sweep asks for them.
+    // The same corners again, four at a time (a range's last few excepted).
     uint64_t runMismatches = 0;
     uint64_t firstOrderRunFallbacks = 0;
     uint64_t secondOrderRunFallbacks = 0;
     float firstRunMismatch = 0.0f;
 };
 
-// Runs of 30 corners: seven groups of four and a short one of two.
-constexpr int kRun = 30;
-
-void checkRun(AllPassCorner& corner, const float* fc, int count, double fs, float quarterRate, Tally& tally)
+// Four neighbouring corners at once, as the LFO's sweep asks for them.
+void checkFour(AllPassCorner& corner, const float* fc, double fs, float quarterRate, Tally& tally)
 {
-    float c[kRun];
-    float b[kRun];
-    tally.firstOrderRunFallbacks += corner.firstOrderRun(fc, c, count);
-    tally.secondOrderRunFallbacks += corner.secondOrderRun(fc, quarterRate, b, count);
-    for (int i = 0; i < count; ++i) {
-        if (bitsOf(c[i]) != bitsOf(libraryFirstOrderC(fc[i], fs)) || bitsOf(b[i]) != bitsOf(-libraryCos(fc[i], fs))) {
+    const Floats4 four = {fc[0], fc[1], fc[2], fc[3]};
+    Floats4 c;
+    Floats4 b;
+    tally.firstOrderRunFallbacks += corner.firstOrderFour(four, c);
+    tally.secondOrderRunFallbacks += corner.secondOrderFour(four, quarterRate, b);
+    for (int j = 0; j < 4; ++j) {
+        if (bitsOf(c[j]) != bitsOf(libraryFirstOrderC(fc[j], fs)) || bitsOf(b[j]) != bitsOf(-libraryCos(fc[j], fs))) {
             if (tally.runMismatches++ == 0) {
-                tally.firstRunMismatch = fc[i];
+                tally.firstRunMismatch = fc[j];
             }
         }
     }
@@ -87,15 +86,15 @@ Tally checkRange(int32_t rate, uint32_t from, uint32_t to)
     // so 1 - c is 1 and the section's b is exactly -d.
     const float quarterRate = static_cast<float>(fs / 4.0);
     CBiQuad section;
-    float run[kRun];
-    int inRun = 0;
+    float four[4];
+    int inFour = 0;
     for (uint32_t bits = from; bits < to; ++bits) {
         const float fc = floatOf(bits);
         ++tally.checked;
-        run[inRun++] = fc;
-        if (inRun == kRun || bits + 1 == to) {
-            checkRun(corner, run, inRun, fs, quarterRate, tally);
-            inRun = 0;
+        four[inFour++] = fc;
+        if (inFour == 4) {
+            checkFour(corner, four, fs, quarterRate, tally);
+            inFour = 0;
         }
         tally.firstOrderFallbacks += corner.firstOrder(section, fc) ? 0 : 1;
         if (bitsOf(section.ff0) != bitsOf(libraryFirstOrderC(fc, fs))) {
@@ -152,7 +151,7 @@ TEST(AllPassCornerEveryFloat, MatchesTheCLibraryFromOneHertzToTwentyKilohertz)
         // Rare: the fast paths vouch for all but a few in a million.
         EXPECT_LT(all.firstOrderFallbacks, all.checked / 100000) << rate << " Hz";
         EXPECT_LT(all.secondOrderFallbacks, all.checked / 100000) << rate << " Hz";
-        EXPECT_EQ(all.runMismatches, 0u) << rate << " Hz, in runs, first at " << all.firstRunMismatch << " Hz";
+        EXPECT_EQ(all.runMismatches, 0u) << rate << " Hz, four at a time, first at " << all.firstRunMismatch << " Hz";
         EXPECT_LT(all.firstOrderRunFallbacks, all.checked / 100000) << rate << " Hz";
         EXPECT_LT(all.secondOrderRunFallbacks, all.checked / 100000) << rate << " Hz";
         std::printf("%d Hz: %llu corners; the C library served %llu first-order and %llu second-order "
@@ -162,7 +161,7 @@ TEST(AllPassCornerEveryFloat, MatchesTheCLibraryFromOneHertzToTwentyKilohertz)
                     static_cast<unsigned long long>(all.secondOrderFallbacks),
                     static_cast<double>(all.firstOrderFallbacks) / all.checked,
                     static_cast<double>(all.secondOrderFallbacks) / all.checked);
-        std::printf("%d Hz, in runs: the C library served %llu first-order and %llu second-order\n", rate,
+        std::printf("%d Hz, four at a time: the C library served %llu first-order and %llu second-order\n", rate,
                     static_cast<unsigned long long>(all.firstOrderRunFallbacks),
                     static_cast<unsigned long long>(all.secondOrderRunFallbacks));
     }

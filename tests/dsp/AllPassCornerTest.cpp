@@ -107,16 +107,16 @@ TEST(AllPassCorner, SecondOrderCornersPastTheFastDomainComeFromTheLibrary)
     }
 }
 
-// The LFO's sweep asks for its corners in runs. Every run gives what the
-// corners one by one give, bit for bit, whatever the corner and wherever it
-// falls in a group of four: clamped, unstable, past the fast domains, where
-// the library must serve, and in a short last group.
-TEST(AllPassCornerRun, GivesWhatEachCornerGivesAlone)
+// The LFO's sweep asks for its corners four at a time. Each lane gives what
+// its corner alone gives, bit for bit, whatever the corner and whatever
+// its neighbours: clamped, unstable, past the fast domains, where the
+// library must serve.
+TEST(AllPassCornerFour, GivesWhatEachCornerGivesAlone)
 {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const float corners[] = {
-        9010.0f,  12000.0f, 0.0f,      -0.0f,   0.25f,  -300.0f, 15680.0f, 1e9f,   kNaN,   kInf,
-        -kInf,    20.0f,    0.004f,    1.0f,    187.5f, 562.5f,  18000.0f, 3e-42f, 1e30f, -1e30f,
+        9010.0f,  12000.0f, 0.0f,     -0.0f,    0.25f,  -300.0f, 15680.0f, 1e9f,   kNaN,   kInf,
+        -kInf,    20.0f,    0.004f,   1.0f,     187.5f, 562.5f,  18000.0f, 3e-42f, 1e30f, -1e30f,
         23520.0f, 24000.0f, 30000.0f, 96000.0f, 7.5f,   440.0f,  1234.5f,
     };
     constexpr int kCount = sizeof corners / sizeof corners[0];
@@ -126,26 +126,25 @@ TEST(AllPassCornerRun, GivesWhatEachCornerGivesAlone)
         return b;
     };
     for (int32_t rate : {44100, 48000}) {
-        for (int start = 0; start < 4; ++start) {
-            for (int count = 1; count <= kCount - start; count += 5) {
-                SCOPED_TRACE(testing::Message() << rate << " Hz, corners " << start << " to " << start + count);
-                AllPassCorner corner;
-                corner.setSampleRate(rate);
-                float c[kCount];
-                float b[kCount];
-                int served = corner.firstOrderRun(corners + start, c, count);
-                served += corner.secondOrderRun(corners + start, 800.0f, b, count);
-                int servedAlone = 0;
-                for (int i = 0; i < count; ++i) {
-                    CBiQuad section;
-                    servedAlone += corner.firstOrder(section, corners[start + i]) ? 0 : 1;
-                    EXPECT_EQ(bits(c[i]), bits(section.ff0)) << corners[start + i];
-                    servedAlone += corner.secondOrder(section, corners[start + i], 800.0f) ? 0 : 1;
-                    EXPECT_EQ(bits(b[i]), bits(section.ff1)) << corners[start + i];
-                    EXPECT_EQ(corner.bandwidthC(800.0f), -section.ff0);
-                }
-                EXPECT_EQ(served, servedAlone);
+        AllPassCorner corner;
+        corner.setSampleRate(rate);
+        for (int start = 0; start + 4 <= kCount; ++start) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, corners " << start << " to " << start + 3);
+            const Floats4 fc = {corners[start], corners[start + 1], corners[start + 2], corners[start + 3]};
+            Floats4 c;
+            Floats4 b;
+            int served = corner.firstOrderFour(fc, c);
+            served += corner.secondOrderFour(fc, 800.0f, b);
+            int servedAlone = 0;
+            for (int j = 0; j < 4; ++j) {
+                CBiQuad section;
+                servedAlone += corner.firstOrder(section, fc[j]) ? 0 : 1;
+                EXPECT_EQ(bits(c[j]), bits(section.ff0)) << fc[j];
+                servedAlone += corner.secondOrder(section, fc[j], 800.0f) ? 0 : 1;
+                EXPECT_EQ(bits(b[j]), bits(section.ff1)) << fc[j];
+                EXPECT_EQ(corner.bandwidthC(800.0f), -section.ff0);
             }
+            EXPECT_EQ(served, servedAlone);
         }
     }
 }

@@ -465,44 +465,46 @@ TEST(WaveTableLFONormalOnly, GivesNextSamplesOutputAndTakesTheSameStep)
     }
 }
 
-// The effect works the sweep out a run of frames ahead; the run must be the
-// very steps it replaces, and its noted phases where each step began.
-TEST(WaveTableLFORun, GivesNextNormalSamplesOutputsAndNotesEachPhase)
+// The effect works the sweep out four frames at a time; the four must be the
+// very steps they replace, and the noted phases where each step began.
+TEST(WaveTableLFOFour, GivesNextNormalSamplesOutputsAndNotesEachPhase)
 {
     for (uint32_t waveform : {0u, 1u, 2u, 3u}) {
-        for (bool invert : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "waveform " << waveform << (invert ? " inverted" : ""));
+        for (int variant = 0; variant < 4; ++variant) {
+            const bool invert = variant & 1;
+            const uint32_t unipolar = variant < 2 ? 1 : 0;
+            SCOPED_TRACE(testing::Message() << "waveform " << waveform << (invert ? " inverted" : "")
+                                            << (unipolar ? " unipolar" : " bipolar"));
             CWaveTableLFO single = tables();
             single.waveform = waveform;
             single.invert = invert;
-            single.unipolar = 1;
+            single.unipolar = unipolar;
             single.increment = 300.7f; // wraps every few steps
-            CWaveTableLFO run = single;
-            constexpr int kCount = 13;
-            float out[kCount];
-            CWaveTableLFO::Phase before[kCount];
-            run.fillNormalSamples(out, before, kCount);
-            for (int i = 0; i < kCount; ++i) {
-                ASSERT_EQ(before[i].read, single.readIndex) << i;
-                ASSERT_EQ(before[i].quad, single.quadReadIndex) << i;
-                ASSERT_EQ(out[i], single.nextNormalSample()) << i;
+            CWaveTableLFO four = single;
+            for (int group = 0; group < 4; ++group) {
+                CWaveTableLFO::Phase before[4];
+                const Floats4 out = four.nextNormalFour(before);
+                for (int j = 0; j < 4; ++j) {
+                    ASSERT_EQ(before[j].read, single.readIndex) << group << " " << j;
+                    ASSERT_EQ(before[j].quad, single.quadReadIndex) << group << " " << j;
+                    ASSERT_EQ(out[j], single.nextNormalSample()) << group << " " << j;
+                }
+                EXPECT_EQ(four.readIndex, single.readIndex);
+                EXPECT_EQ(four.quadReadIndex, single.quadReadIndex);
             }
-            EXPECT_EQ(run.readIndex, single.readIndex);
-            EXPECT_EQ(run.quadReadIndex, single.quadReadIndex);
         }
     }
 }
 
-TEST(WaveTableLFORun, TreatsANonFiniteIncrementAsNoStep)
+TEST(WaveTableLFOFour, TreatsANonFiniteIncrementAsNoStep)
 {
     CWaveTableLFO lfo = tables();
     lfo.increment = std::numeric_limits<float>::infinity();
     lfo.readIndex = 100.5f;
-    float out[3];
-    CWaveTableLFO::Phase before[3];
-    lfo.fillNormalSamples(out, before, 3);
+    CWaveTableLFO::Phase before[4];
+    const Floats4 out = lfo.nextNormalFour(before);
     EXPECT_EQ(lfo.readIndex, 100.5f);
-    EXPECT_EQ(out[2], out[0]);
+    EXPECT_EQ(out[3], out[0]);
 }
 
 } // namespace
