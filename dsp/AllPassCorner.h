@@ -34,19 +34,28 @@ public:
         twoPiOverFs = kTwoPi / fs;
         highestFirstOrderHz = static_cast<float>(kHighestFirstOrderShareOfRate * fs);
         bandwidthHz = std::numeric_limits<float>::quiet_NaN();
+        firstOrderHz = std::numeric_limits<float>::quiet_NaN();
+        secondOrderHz = std::numeric_limits<float>::quiet_NaN();
     }
     int32_t sampleRate() const { return rate; }
 
     // H(z) = (c + z^-1) / (1 + c z^-1), with K = tan(pi fc / fs) and
-    // c = (float)(K - 1) / (float)(K + 1). True where the fast path served.
-    bool firstOrder(CBiQuad& section, float fc) const
+    // c = (float)(K - 1) / (float)(K + 1). False where the library served.
+    bool firstOrder(CBiQuad& section, float fc)
     {
         fc = firstOrderCorner(fc);
-        float kMinusOne;
-        float kPlusOne;
-        // The product stays within 4u of the quotient the library is given.
-        const bool fast = FastTan::floatTerms(fc * piOverFs, kMinusOne, kPlusOne);
-        const float c = fast ? kMinusOne / kPlusOne : libraryC(fc);
+        bool fast = true;
+        // A corner that has not moved (the input held, or its corner held at
+        // the lowest) keeps its c.
+        if (fc != firstOrderHz) {
+            float kMinusOne;
+            float kPlusOne;
+            // The product stays within 4u of the quotient the library is given.
+            fast = FastTan::floatTerms(fc * piOverFs, kMinusOne, kPlusOne);
+            firstOrderTerm = fast ? kMinusOne / kPlusOne : libraryC(fc);
+            firstOrderHz = fc;
+        }
+        const float c = firstOrderTerm;
         section.ff0 = c;
         section.ff1 = 1.0f;
         section.ff2 = 0.0f;
@@ -57,19 +66,22 @@ public:
 
     // H(z) = (-c - (1 - c) d z^-1 + z^-2) / (1 - (1 - c) d z^-1 - c z^-2),
     // with c from K = tan(pi bandwidth / fs) as above and
-    // d = (float)cos((float)(2 pi fc / fs)). True where the fast path served.
+    // d = (float)cos((float)(2 pi fc / fs)). False where the library served.
     bool secondOrder(CBiQuad& section, float fc, float bandwidth)
     {
         const float c = bandwidthC(bandwidth);
-        float w;
-        float d;
-        // The product stays within 4u of the quotient; 8u vouches for its float.
-        const double angle = fc * twoPiOverFs;
-        const bool fast = roundsToOneFloat(angle, std::fabs(angle) * 0x1p-50, w) && FastCos::floatCos(w, d);
-        if (!fast) {
-            d = libraryD(fc);
+        bool fast = true;
+        if (fc != secondOrderHz) {
+            float w;
+            // The product stays within 4u of the quotient; 8u vouches for its float.
+            const double angle = fc * twoPiOverFs;
+            fast = roundsToOneFloat(angle, std::fabs(angle) * 0x1p-50, w) && FastCos::floatCos(w, secondOrderD);
+            if (!fast) {
+                secondOrderD = libraryD(fc);
+            }
+            secondOrderHz = fc;
         }
-        const float b = -(1.0f - c) * d;
+        const float b = -(1.0f - c) * secondOrderD;
         section.ff0 = -c;
         section.ff1 = b;
         section.ff2 = 1.0f;
@@ -159,4 +171,9 @@ private:
     float highestFirstOrderHz = 0.0f;
     float bandwidthHz = 0.0f;
     float bandwidthTerm = 0.0f;
+    // The last corner of each order, and what it gave.
+    float firstOrderHz = 0.0f;
+    float firstOrderTerm = 0.0f;
+    float secondOrderHz = 0.0f;
+    float secondOrderD = 0.0f;
 };

@@ -3,6 +3,7 @@
 // the effect makes is AllPassCornerEveryFloatTest's business.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -104,6 +105,36 @@ TEST(AllPassCorner, SecondOrderCornersPastTheFastDomainComeFromTheLibrary)
         EXPECT_FALSE(corner.secondOrder(section, fc, 100.0f)) << fc;
         const float c = -section.ff0;
         EXPECT_EQ(section.ff1, -(1.0f - c) * d) << fc;
+    }
+}
+
+// A corner that has not moved keeps its coefficients; one that has, or the
+// same corner at another rate or bandwidth, does not.
+TEST(AllPassCorner, ARepeatedCornerKeepsItsCoefficientsAndNothingElse)
+{
+    AllPassCorner corner;
+    corner.setSampleRate(48000);
+    CBiQuad section;
+    const struct
+    {
+        int32_t rate;
+        float fc;
+        float bandwidth;
+    } steps[] = {{48000, 1000.0f, 100.0f}, {48000, 1000.0f, 100.0f}, {48000, 2000.0f, 100.0f},
+                 {48000, 1000.0f, 100.0f}, {96000, 1000.0f, 100.0f}, {96000, 1000.0f, 300.0f},
+                 {96000, -5.0f, 300.0f},   {96000, -7.0f, 300.0f},   {96000, kNaN, 300.0f}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.rate << " Hz, " << step.fc << " Hz, " << step.bandwidth);
+        corner.setSampleRate(step.rate);
+        corner.firstOrder(section, step.fc);
+        const float held = std::isnan(step.fc) ? step.fc : std::max(step.fc, 1.0f);
+        const float c = libraryFirstOrderC(held, step.rate);
+        EXPECT_TRUE(std::isnan(c) ? std::isnan(section.ff0) : section.ff0 == c);
+        corner.secondOrder(section, step.fc, step.bandwidth);
+        const float w = static_cast<float>(6.283185307179586 * step.fc / step.rate);
+        const float d = static_cast<float>(std::cos(static_cast<double>(w)));
+        const float b = -(1.0f - libraryFirstOrderC(step.bandwidth, step.rate)) * d;
+        EXPECT_TRUE(std::isnan(b) ? std::isnan(section.ff1) : section.ff1 == b);
     }
 }
 
