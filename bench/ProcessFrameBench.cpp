@@ -12,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "PlainPhaser.h"
 #include "dsp/AllPassCorner.h"
+#include "dsp/Lanes.h"
 #include "dsp/Pi.h"
 #include "dsp/WaveTableLFO.h"
 #include "framework/PlugIn.h"
@@ -136,9 +137,10 @@ void BM_PlainLoop(benchmark::State& state)
 }
 
 // A copy, on purpose, of the effect's sweep (as PlainPhaser is of the whole
-// frame): what a swept frame adds, alone, with no filter waiting on it. The
-// LFO read or the input's (L + R) / 10, the sweep's roundings and the
-// corner's coefficients: the floor under any swept processFrame.
+// frame): what a swept frame adds, alone, with no filter waiting on it. With
+// the LFO, runs of 32 frames as the effect works them out: the LFO's reads,
+// the sweep's roundings and the corners, four at a time. With the input,
+// (L + R) / 10, the sweep and the corner, frame by frame.
 void BM_SweepAlone(benchmark::State& state)
 {
     const PlainPhaser::Settings& s = kSettings[state.range(0)];
@@ -150,19 +152,36 @@ void BM_SweepAlone(benchmark::State& state)
     CBiQuad section;
     const std::vector<float>& in = signal();
     const double share = s.depth / 100.0;
+    constexpr int kRun = 32;
+    CWaveTableLFO::Phase phases[kRun];
+    Floats4 groups[kRun / 4];
+    Floats4 terms[kRun / 4];
     for (auto _ : state) {
-        for (std::size_t n = 0; n < kBlockFrames; ++n) {
-            const float mod =
-                s.source == PlainPhaser::kLFO ? lfo.nextNormalSample() : (in[2 * n] + in[2 * n + 1]) / 10.0f;
-            const double span = (18000.0f - 20.0f) * mod;
-            const float fc = static_cast<float>(span * share + 20.0f);
-            if (s.order == 0) {
-                corner.firstOrder(section, fc);
-            } else {
-                corner.secondOrder(section, fc, s.resonance);
+        if (s.source != PlainPhaser::kLFO) {
+            for (std::size_t n = 0; n < kBlockFrames; ++n) {
+                const double span = (18000.0f - 20.0f) * ((in[2 * n] + in[2 * n + 1]) / 10.0f);
+                const float fc = static_cast<float>(span * share + 20.0f);
+                if (s.order == 0) {
+                    corner.firstOrder(section, fc);
+                } else {
+                    corner.secondOrder(section, fc, s.resonance);
+                }
+                benchmark::DoNotOptimize(section.ff0);
+                benchmark::DoNotOptimize(section.ff1);
             }
-            benchmark::DoNotOptimize(section.ff0);
-            benchmark::DoNotOptimize(section.ff1);
+            continue;
+        }
+        for (std::size_t n = 0; n < kBlockFrames; n += kRun) {
+            for (Floats4& g : groups) {
+                const Floats4 span = (18000.0f - 20.0f) * lfo.nextNormalFour(phases + 4 * (&g - groups));
+                g = narrow(widenLow(span) * share + 20.0, widenHigh(span) * share + 20.0);
+            }
+            if (s.order == 0) {
+                corner.firstOrderRun(groups, terms, kRun / 4);
+            } else {
+                corner.secondOrderRun(groups, s.resonance, terms, kRun / 4);
+            }
+            benchmark::DoNotOptimize(terms);
         }
     }
     reportPerFrame(state, 0);
@@ -186,16 +205,29 @@ const std::vector<float>& sweepCorners()
 
 void BM_Corner(benchmark::State& state)
 {
+    enum Way { kFast, kLibrary, kFour };
     const bool secondOrder = state.range(0) == 1;
-    const bool library = state.range(1) == 1;
+    const Way way = static_cast<Way>(state.range(1));
     AllPassCorner corner;
     corner.setSampleRate(kSampleRate);
     const double fs = static_cast<float>(kSampleRate);
     const float c = -0.9869f; // a bandwidth term, as Resonance 100 gives at 48 kHz
     CBiQuad section;
+    std::vector<Floats4> groups(kBlockFrames / 4);
+    std::vector<Floats4> terms(groups.size());
+    std::memcpy(groups.data(), sweepCorners().data(), kBlockFrames * sizeof(float));
     for (auto _ : state) {
+        if (way == kFour) {
+            if (secondOrder) {
+                corner.secondOrderRun(groups.data(), 100.0f, terms.data(), static_cast<int>(groups.size()));
+            } else {
+                corner.firstOrderRun(groups.data(), terms.data(), static_cast<int>(groups.size()));
+            }
+            benchmark::DoNotOptimize(terms.data());
+            continue;
+        }
         for (float fc : sweepCorners()) {
-            if (!library) {
+            if (way == kFast) {
                 if (secondOrder) {
                     corner.secondOrder(section, fc, 100.0f);
                 } else {
@@ -213,8 +245,8 @@ void BM_Corner(benchmark::State& state)
         }
     }
     reportPerFrame(state, 0);
-    state.SetLabel(std::string(secondOrder ? "second_order" : "first_order") +
-                   (library ? "_library" : "_fast"));
+    const char* const wayNames[] = {"_fast", "_library", "_four"};
+    state.SetLabel(std::string(secondOrder ? "second_order" : "first_order") + wayNames[way]);
 }
 
 // Interleaved so that both halves of each pair see the same machine load.
@@ -223,7 +255,7 @@ void pairs(benchmark::internal::Benchmark* b) { b->ArgName("setting")->DenseRang
 BENCHMARK(BM_ProcessFrame)->Apply(pairs);
 BENCHMARK(BM_PlainLoop)->Apply(pairs);
 BENCHMARK(BM_SweepAlone)->ArgName("setting")->DenseRange(1, 3);
-BENCHMARK(BM_Corner)->ArgNames({"order", "library"})->ArgsProduct({{0, 1}, {0, 1}});
+BENCHMARK(BM_Corner)->ArgNames({"order", "way"})->ArgsProduct({{0, 1}, {0, 1, 2}});
 
 } // namespace
 

@@ -16,10 +16,7 @@ endforeach()
 
 # Our own code builds without warnings; third-party sources do not use this.
 add_library(lumenfold_warnings INTERFACE)
-# Four-lane vectors pass between inline functions of one build, never across
-# a library's interface, so the note that AVX would pass them differently is
-# no concern of ours.
-target_compile_options(lumenfold_warnings INTERFACE -Wall -Wextra -Werror -Wno-psabi)
+target_compile_options(lumenfold_warnings INTERFACE -Wall -Wextra -Werror)
 
 # Sanitizer build: cmake -DCMAKE_CXX_COMPILER=clang++ -DLUMENFOLD_SANITIZE=ON
 # (AddressSanitizer, LeakSanitizer, UBSan); scripts/sanitize.sh runs it.

@@ -75,7 +75,8 @@ public:
             float w;
             // The product stays within 4u of the quotient; 8u vouches for its float.
             const double angle = fc * twoPiOverFs;
-            fast = roundsToOneFloat(angle, std::fabs(angle) * 0x1p-50, w) && FastCos::floatCos(w, secondOrderD);
+            fast =
+                roundsToOneFloat(angle, std::fabs(angle) * 0x1p-50, w) && FastCos::floatCos(w, secondOrderD);
             if (!fast) {
                 secondOrderD = libraryD(fc);
             }
@@ -95,11 +96,12 @@ public:
     int firstOrderFour(Floats4 fc, Floats4& c) const
     {
         // As firstOrderCorner: these pass a NaN in their second operand on.
-        const Floats4 held = _mm_min_ps(Floats4{} + highestFirstOrderHz, _mm_max_ps(Floats4{} + kLowestFirstOrderHz, fc));
+        const Floats4 held =
+            _mm_min_ps(Floats4{} + highestFirstOrderHz, _mm_max_ps(Floats4{} + kLowestFirstOrderHz, fc));
         Floats4 kMinusOne;
         Floats4 kPlusOne;
-        const Mask4 fast =
-            FastTan::floatTerms(widenLow(held) * both(piOverFs), widenHigh(held) * both(piOverFs), kMinusOne, kPlusOne);
+        const Mask4 fast = FastTan::floatTerms(widenLow(held) * both(piOverFs),
+                                               widenHigh(held) * both(piOverFs), kMinusOne, kPlusOne);
         c = kMinusOne / kPlusOne;
         return allLanes(fast) ? 0 : firstOrderFromLibrary(fc, fast, c);
     }
@@ -114,8 +116,9 @@ public:
         Floats4 w;
         Floats4 d;
         // The product stays within 4u of the quotient; 8u vouches for its float.
-        const Mask4 fast = roundsToOneFloat(low, high, magnitude(low) * both(0x1p-50), magnitude(high) * both(0x1p-50), w) &
-                           FastCos::floatCos(w, d);
+        const Mask4 fast =
+            roundsToOneFloat(low, high, magnitude(low) * both(0x1p-50), magnitude(high) * both(0x1p-50), w) &
+            FastCos::floatCos(w, d);
         b = scale * d;
         return allLanes(fast) ? 0 : secondOrderFromLibrary(fc, fast, scale, b);
     }

@@ -50,7 +50,8 @@ public:
         const Doubles2 k = nearestWhole(a * both(kStepsPerRadian));
         const Doubles2 r = a - k * both(1.0 / kStepsPerRadian);
         const Doubles2 z = r * r;
-        const Doubles2 cosR = both(1.0) + (z * both(-0.5) + z * z * (both(1.0 / 24.0) - z * both(1.0 / 720.0)));
+        const Doubles2 cosR =
+            both(1.0) + (z * both(-0.5) + z * z * (both(1.0 / 24.0) - z * both(1.0 / 720.0)));
         const Doubles2 sinR = r + r * z * (both(-1.0 / 6.0) + z * both(1.0 / 120.0));
         const Point& p0 = points()[static_cast<int>(k[0])];
         const Point& p1 = points()[static_cast<int>(k[1])];
@@ -80,8 +81,8 @@ public:
         const Mask2 highInside = high < both(kDomainEnd);
         return join(lowInside, highInside) &
                roundsToOneFloat(evaluate(within(low, 0.0, kDomainEnd - 0x1p-40)),
-                                evaluate(within(high, 0.0, kDomainEnd - 0x1p-40)), both(0x1p-47), both(0x1p-47),
-                                rounded);
+                                evaluate(within(high, 0.0, kDomainEnd - 0x1p-40)), both(0x1p-47),
+                                both(0x1p-47), rounded);
     }
 
 private:

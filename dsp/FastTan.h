@@ -110,7 +110,8 @@ public:
         const Doubles2 boundHigh = (kHigh + both(1.0)) * (kHigh + both(2.0)) * both(0x1p-48);
         const Mask4 minusAgrees =
             roundsToOneFloat(kLow - both(1.0), kHigh - both(1.0), boundLow, boundHigh, minusOne);
-        const Mask4 plusAgrees = roundsToOneFloat(kLow + both(1.0), kHigh + both(1.0), boundLow, boundHigh, plusOne);
+        const Mask4 plusAgrees =
+            roundsToOneFloat(kLow + both(1.0), kHigh + both(1.0), boundLow, boundHigh, plusOne);
         return join(lowInside, highInside) & minusAgrees & plusAgrees;
     }
 

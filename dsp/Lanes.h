@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <emmintrin.h>
 
 // Values side by side in the compiler's vector arithmetic: lane by lane the
@@ -14,27 +13,21 @@ using Doubles2 = double __attribute__((vector_size(16)));
 using Mask4 = int32_t __attribute__((vector_size(16)));
 using Mask2 = int64_t __attribute__((vector_size(16)));
 
-inline Floats4 loadLanes(const float* p)
-{
-    Floats4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline void storeLanes(float* p, Floats4 v) { std::memcpy(p, &v, sizeof v); }
-
 // Lanes 0 and 1, and lanes 2 and 3, as doubles.
 inline Doubles2 widenLow(Floats4 v) { return _mm_cvtps_pd(v); }
 inline Doubles2 widenHigh(Floats4 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); }
 
 // Each lane rounded to float once, as a static_cast rounds it.
-inline Floats4 narrow(Doubles2 low, Doubles2 high) { return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)); }
+inline Floats4 narrow(Doubles2 low, Doubles2 high)
+{
+    return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+}
 
 // Two pairs' comparisons as one four-lane mask.
 inline Mask4 join(Mask2 low, Mask2 high)
 {
-    return reinterpret_cast<Mask4>(
-        _mm_shuffle_ps(reinterpret_cast<__m128>(low), reinterpret_cast<__m128>(high), _MM_SHUFFLE(2, 0, 2, 0)));
+    return reinterpret_cast<Mask4>(_mm_shuffle_ps(reinterpret_cast<__m128>(low),
+                                                  reinterpret_cast<__m128>(high), _MM_SHUFFLE(2, 0, 2, 0)));
 }
 
 inline bool allLanes(Mask4 m) { return _mm_movemask_ps(reinterpret_cast<__m128>(m)) == 0xF; }

@@ -38,9 +38,10 @@ for name in sorted(n for n in median if n.startswith("BM_SweepAlone/")):
     a = r["ns_per_frame"] * 1e9
     print(f"{r['label']:<18}{a:>17.2f}{a / n:>8.2f} of none")
 print()
-print("one corner's coefficients over a full LFO sweep, independent corners:")
+print("one corner's coefficients over a full LFO sweep, independent corners (ns each, and over the C library):")
 corners = {median[x]["label"]: median[x]["ns_per_frame"] * 1e9 for x in median if x.startswith("BM_Corner/")}
+print(f"{'':<18}{'C library':>10}{'fast':>14}{'four at a time':>22}")
 for order in ("first_order", "second_order"):
-    fast, library = corners[order + "_fast"], corners[order + "_library"]
-    print(f"{order:<18}{'fast':>6}{fast:>8.2f} ns{'C library':>12}{library:>8.2f} ns{fast / library:>8.3f}")
+    library, fast, four = (corners[order + w] for w in ("_library", "_fast", "_four"))
+    print(f"{order:<18}{library:>10.2f}{fast:>8.2f}{fast / library:>6.2f}{four:>16.2f}{four / library:>6.2f}")
 PY

@@ -67,7 +67,8 @@ void checkFour(AllPassCorner& corner, const float* fc, double fs, float quarterR
     tally.firstOrderRunFallbacks += corner.firstOrderFour(four, c);
     tally.secondOrderRunFallbacks += corner.secondOrderFour(four, quarterRate, b);
     for (int j = 0; j < 4; ++j) {
-        if (bitsOf(c[j]) != bitsOf(libraryFirstOrderC(fc[j], fs)) || bitsOf(b[j]) != bitsOf(-libraryCos(fc[j], fs))) {
+        if (bitsOf(c[j]) != bitsOf(libraryFirstOrderC(fc[j], fs)) ||
+            bitsOf(b[j]) != bitsOf(-libraryCos(fc[j], fs))) {
             if (tally.runMismatches++ == 0) {
                 tally.firstRunMismatch = fc[j];
             }
@@ -151,7 +152,8 @@ TEST(AllPassCornerEveryFloat, MatchesTheCLibraryFromOneHertzToTwentyKilohertz)
         // Rare: the fast paths vouch for all but a few in a million.
         EXPECT_LT(all.firstOrderFallbacks, all.checked / 100000) << rate << " Hz";
         EXPECT_LT(all.secondOrderFallbacks, all.checked / 100000) << rate << " Hz";
-        EXPECT_EQ(all.runMismatches, 0u) << rate << " Hz, four at a time, first at " << all.firstRunMismatch << " Hz";
+        EXPECT_EQ(all.runMismatches, 0u)
+            << rate << " Hz, four at a time, first at " << all.firstRunMismatch << " Hz";
         EXPECT_LT(all.firstOrderRunFallbacks, all.checked / 100000) << rate << " Hz";
         EXPECT_LT(all.secondOrderRunFallbacks, all.checked / 100000) << rate << " Hz";
         std::printf("%d Hz: %llu corners; the C library served %llu first-order and %llu second-order "
@@ -161,8 +163,8 @@ TEST(AllPassCornerEveryFloat, MatchesTheCLibraryFromOneHertzToTwentyKilohertz)
                     static_cast<unsigned long long>(all.secondOrderFallbacks),
                     static_cast<double>(all.firstOrderFallbacks) / all.checked,
                     static_cast<double>(all.secondOrderFallbacks) / all.checked);
-        std::printf("%d Hz, four at a time: the C library served %llu first-order and %llu second-order\n", rate,
-                    static_cast<unsigned long long>(all.firstOrderRunFallbacks),
+        std::printf("%d Hz, four at a time: the C library served %llu first-order and %llu second-order\n",
+                    rate, static_cast<unsigned long long>(all.firstOrderRunFallbacks),
                     static_cast<unsigned long long>(all.secondOrderRunFallbacks));
     }
 }

@@ -146,9 +146,9 @@ TEST(AllPassCornerFour, GivesWhatEachCornerGivesAlone)
 {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const float corners[] = {
-        9010.0f,  12000.0f, 0.0f,     -0.0f,    0.25f,  -300.0f, 15680.0f, 1e9f,   kNaN,   kInf,
-        -kInf,    20.0f,    0.004f,   1.0f,     187.5f, 562.5f,  18000.0f, 3e-42f, 1e30f, -1e30f,
-        23520.0f, 24000.0f, 30000.0f, 96000.0f, 7.5f,   440.0f,  1234.5f,
+        9010.0f, 12000.0f, 0.0f,     -0.0f,    0.25f,    -300.0f,  15680.0f, 1e9f,     kNaN,
+        kInf,    -kInf,    20.0f,    0.004f,   1.0f,     187.5f,   562.5f,   18000.0f, 3e-42f,
+        1e30f,   -1e30f,   23520.0f, 24000.0f, 30000.0f, 96000.0f, 7.5f,     440.0f,   1234.5f,
     };
     constexpr int kCount = sizeof corners / sizeof corners[0];
     const auto bits = [](float x) {
