@@ -24,20 +24,16 @@ int AllPassCorner::secondOrderFromLibrary(Floats4 fc, Mask4 fast, float scale, F
     return served;
 }
 
-int AllPassCorner::firstOrderRun(const Floats4* fc, Floats4* c, int groups) const
+void AllPassCorner::firstOrderRun(const Floats4* fc, Floats4* c, int groups) const
 {
-    int served = 0;
     for (int i = 0; i < groups; ++i) {
-        served += firstOrderFour(fc[i], c[i]);
+        firstOrderFour(fc[i], c[i]);
     }
-    return served;
 }
 
-int AllPassCorner::secondOrderRun(const Floats4* fc, float bandwidth, Floats4* b, int groups)
+void AllPassCorner::secondOrderRun(const Floats4* fc, float bandwidth, Floats4* b, int groups)
 {
-    int served = 0;
     for (int i = 0; i < groups; ++i) {
-        served += secondOrderFour(fc[i], bandwidth, b[i]);
+        secondOrderFour(fc[i], bandwidth, b[i]);
     }
-    return served;
 }

@@ -73,10 +73,9 @@ public:
         bool fast = true;
         if (fc != secondOrderHz) {
             float w;
-            // The product stays within 4u of the quotient; 8u vouches for its float.
             const double angle = fc * twoPiOverFs;
-            fast =
-                roundsToOneFloat(angle, std::fabs(angle) * 0x1p-50, w) && FastCos::floatCos(w, secondOrderD);
+            fast = roundsToOneFloat(angle, std::fabs(angle) * kAngleVouchedWithin, w) &&
+                   FastCos::floatCos(w, secondOrderD);
             if (!fast) {
                 secondOrderD = libraryD(fc);
             }
@@ -115,17 +114,16 @@ public:
         const Doubles2 high = widenHigh(fc) * both(twoPiOverFs);
         Floats4 w;
         Floats4 d;
-        // The product stays within 4u of the quotient; 8u vouches for its float.
-        const Mask4 fast =
-            roundsToOneFloat(low, high, magnitude(low) * both(0x1p-50), magnitude(high) * both(0x1p-50), w) &
-            FastCos::floatCos(w, d);
+        const Mask4 fast = roundsToOneFloat(low, high, magnitude(low) * both(kAngleVouchedWithin),
+                                            magnitude(high) * both(kAngleVouchedWithin), w) &
+                           FastCos::floatCos(w, d);
         b = scale * d;
         return allLanes(fast) ? 0 : secondOrderFromLibrary(fc, fast, scale, b);
     }
 
     // firstOrderFour and secondOrderFour over `groups` fours.
-    int firstOrderRun(const Floats4* fc, Floats4* c, int groups) const;
-    int secondOrderRun(const Floats4* fc, float bandwidth, Floats4* b, int groups);
+    void firstOrderRun(const Floats4* fc, Floats4* c, int groups) const;
+    void secondOrderRun(const Floats4* fc, float bandwidth, Floats4* b, int groups);
 
     // The second order's c, worked out again only when the bandwidth or the
     // rate has changed: far rarer than a corner move.
@@ -139,6 +137,10 @@ public:
     }
 
 private:
+    // The angle's product stays within 4u of the quotient the library is
+    // given; 8u, relative, vouches for its float.
+    static constexpr double kAngleVouchedWithin = 0x1p-50;
+
     // Past fs / 2 or below 0 Hz tan changes sign and the section blows up; a
     // NaN corner passes, the section restarts from silence on it.
     float firstOrderCorner(float fc) const

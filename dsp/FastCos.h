@@ -29,6 +29,8 @@ public:
     // Past pi, and past every angle a corner up to 20 kHz makes from 44.1 kHz.
     static constexpr double kDomainEnd = 207.25 / kStepsPerRadian;
     static constexpr double kAbsoluteError = 0x1p-50;
+    // |fast - library| <= 8u + 2u; 2^-47 is six times that.
+    static constexpr double kVouchedWithin = 0x1p-47;
 
     // cos w within kAbsoluteError for a float |w| < kDomainEnd; the caller keeps to it.
     static double evaluate(float w)
@@ -68,8 +70,7 @@ public:
         if (!(std::fabs(w) < kDomainEnd)) {
             return false;
         }
-        // |fast - library| <= 8u + 2u; 2^-47 is six times that.
-        return roundsToOneFloat(evaluate(w), 0x1p-47, rounded);
+        return roundsToOneFloat(evaluate(w), kVouchedWithin, rounded);
     }
 
     // floatCos for four float w: all ones in each lane it vouches for.
@@ -79,10 +80,11 @@ public:
         const Doubles2 high = magnitude(widenHigh(w));
         const Mask2 lowInside = low < both(kDomainEnd);
         const Mask2 highInside = high < both(kDomainEnd);
+        // A lane outside still takes a table point; its result is set aside.
         return join(lowInside, highInside) &
                roundsToOneFloat(evaluate(within(low, 0.0, kDomainEnd - 0x1p-40)),
-                                evaluate(within(high, 0.0, kDomainEnd - 0x1p-40)), both(0x1p-47),
-                                both(0x1p-47), rounded);
+                                evaluate(within(high, 0.0, kDomainEnd - 0x1p-40)), both(kVouchedWithin),
+                                both(kVouchedWithin), rounded);
     }
 
 private:

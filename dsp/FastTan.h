@@ -84,10 +84,7 @@ public:
             return false;
         }
         const double k = evaluate(x);
-        // |fast - library| <= (16u + 2u) k + 6.2u (1 + k^2), and each of
-        // k -/+ 1 is rounded once on either side, 2u (k + 1): in all under
-        // 8u (k + 1)(k + 2) = 2^-50 (k + 1)(k + 2); 2^-48 is four times that.
-        const double bound = (k + 1.0) * (k + 2.0) * 0x1p-48;
+        const double bound = termsBound(k);
         float minus;
         float plus;
         if (!roundsToOneFloat(k - 1.0, bound, minus) || !roundsToOneFloat(k + 1.0, bound, plus)) {
@@ -104,10 +101,11 @@ public:
     {
         const Mask2 lowInside = (low >= both(0.0)) & (low < both(kDomainEnd));
         const Mask2 highInside = (high >= both(0.0)) & (high < both(kDomainEnd));
+        // A lane outside still takes a table point; its result is set aside.
         const Doubles2 kLow = evaluate(within(low, 0.0, kDomainEnd - 0x1p-40));
         const Doubles2 kHigh = evaluate(within(high, 0.0, kDomainEnd - 0x1p-40));
-        const Doubles2 boundLow = (kLow + both(1.0)) * (kLow + both(2.0)) * both(0x1p-48);
-        const Doubles2 boundHigh = (kHigh + both(1.0)) * (kHigh + both(2.0)) * both(0x1p-48);
+        const Doubles2 boundLow = termsBound(kLow);
+        const Doubles2 boundHigh = termsBound(kHigh);
         const Mask4 minusAgrees =
             roundsToOneFloat(kLow - both(1.0), kHigh - both(1.0), boundLow, boundHigh, minusOne);
         const Mask4 plusAgrees =
@@ -116,6 +114,11 @@ public:
     }
 
 private:
+    // |fast - library| <= (16u + 2u) k + 6.2u (1 + k^2), and each of k -/+ 1
+    // is rounded once on either side, 2u (k + 1): in all under
+    // 8u (k + 1)(k + 2) = 2^-50 (k + 1)(k + 2); 2^-48 is four times that.
+    template <typename Value> static Value termsBound(Value k) { return (k + 1.0) * (k + 2.0) * 0x1p-48; }
+
     struct Table
     {
         Table();

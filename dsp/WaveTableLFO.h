@@ -33,15 +33,6 @@ public:
         advance();
     }
 
-    // nextSample for a caller that has no use for the quadrature output:
-    // the same normal output and the same step, without reading the other.
-    float nextNormalSample()
-    {
-        const float v = outputAt(selectedTable(), readIndex);
-        advance();
-        return v;
-    }
-
     // Where the two read positions stand between steps.
     struct Phase
     {
@@ -55,8 +46,9 @@ public:
         quadReadIndex = p.quad;
     }
 
-    // nextNormalSample four times, noting the phase before each step: the
-    // same outputs and steps, the four reads side by side.
+    // nextSample's normal output four times, noting the phase before each
+    // step: the same outputs and steps, the four reads side by side, the
+    // quadrature output (which the effect never uses) not read.
     Floats4 nextNormalFour(Phase* before)
     {
         const float step = stepSize();

@@ -444,30 +444,9 @@ TEST(WaveTableLFOTest, TinyNegativeStepStaysBelowTheTop)
     EXPECT_LT(lfo.quadReadIndex, 1024.0f);
 }
 
-// The effect reads only the normal output; the quadrature must still move.
-TEST(WaveTableLFONormalOnly, GivesNextSamplesOutputAndTakesTheSameStep)
-{
-    for (uint32_t waveform : {0u, 1u, 2u, 3u}) {
-        for (bool invert : {false, true}) {
-            CWaveTableLFO both = tables();
-            both.waveform = waveform;
-            both.invert = invert;
-            both.unipolar = 1;
-            both.increment = 300.7f; // wraps every few steps
-            CWaveTableLFO normalOnly = both;
-            for (int i = 0; i < 20; ++i) {
-                const Output o = step(both);
-                ASSERT_EQ(normalOnly.nextNormalSample(), o.out) << waveform << " " << invert << " " << i;
-                ASSERT_EQ(normalOnly.readIndex, both.readIndex);
-                ASSERT_EQ(normalOnly.quadReadIndex, both.quadReadIndex);
-            }
-        }
-    }
-}
-
 // The effect works the sweep out four frames at a time; the four must be the
 // very steps they replace, and the noted phases where each step began.
-TEST(WaveTableLFOFour, GivesNextNormalSamplesOutputsAndNotesEachPhase)
+TEST(WaveTableLFOFour, GivesNextSamplesOutputsAndNotesEachPhase)
 {
     for (uint32_t waveform : {0u, 1u, 2u, 3u}) {
         for (int variant = 0; variant < 4; ++variant) {
@@ -487,7 +466,7 @@ TEST(WaveTableLFOFour, GivesNextNormalSamplesOutputsAndNotesEachPhase)
                 for (int j = 0; j < 4; ++j) {
                     ASSERT_EQ(before[j].read, single.readIndex) << group << " " << j;
                     ASSERT_EQ(before[j].quad, single.quadReadIndex) << group << " " << j;
-                    ASSERT_EQ(out[j], single.nextNormalSample()) << group << " " << j;
+                    ASSERT_EQ(out[j], step(single).out) << group << " " << j;
                 }
                 EXPECT_EQ(four.readIndex, single.readIndex);
                 EXPECT_EQ(four.quadReadIndex, single.quadReadIndex);
