@@ -141,6 +141,7 @@ bool CLumenfold::controlChanged(int controlId)
         break;
     case kWaveform:
         m_Oscillator.waveform = m_uLFOWaveform;
+        m_Ahead.followLFO(m_Oscillator);
         break;
     case kFrequency:
         holdFixedCorner();
@@ -187,7 +188,7 @@ bool CLumenfold::processBuffers(float** inputs, float** outputs, unsigned numCha
     return true;
 }
 
-void CLumenfold::sweepAhead(const SweepAhead::Inputs& now)
+void CLumenfold::sweepAhead()
 {
     const int count = m_Ahead.endRun(m_Oscillator);
     CWaveTableLFO::Phase* phases = m_Ahead.phaseSlots();
@@ -212,10 +213,13 @@ void CLumenfold::sweepAhead(const SweepAhead::Inputs& now)
     } else {
         corners.firstOrderRun(fc, terms, groups);
     }
-    m_Ahead.start(now, count, secondOrder, secondOrder ? corners.bandwidthC(m_fQ) : 0.0f);
+    m_Ahead.start(m_AllPass, sweepInputs(), m_Oscillator, count, secondOrder,
+                  secondOrder ? corners.bandwidthC(m_fQ) : 0.0f);
 }
 
+// Last of the LFO's settings, here and with "Waveform": the run follows them.
 void CLumenfold::updateLFOIncrement()
 {
     m_Oscillator.increment = static_cast<float>(m_fLFORate * 1024.0 / m_Oscillator.oscSampleRate);
+    m_Ahead.followLFO(m_Oscillator);
 }

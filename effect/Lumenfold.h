@@ -39,9 +39,8 @@ public:
         const float xL = inputFrame[0];
         const float xR = inputFrame[1];
         if (m_uModSource == kSourceLFO) {
-            const SweepAhead::Inputs now = sweepInputs();
-            if (!m_Ahead.holds(now)) {
-                sweepAhead(now);
+            if (!m_Ahead.holds(sweepInputs())) {
+                sweepAhead();
             }
             m_Ahead.nextInto(m_AllPass);
         } else if (m_uModSource != kSourceNone) {
@@ -124,23 +123,10 @@ private:
         }
     }
 
-    SweepAhead::Inputs sweepInputs() const
-    {
-        return {m_fSweepMinHz,
-                m_fSweepMaxHz,
-                m_fModDepth,
-                m_fQ,
-                m_uFiltOrder,
-                sampleRate,
-                m_Oscillator.increment,
-                m_Oscillator.waveform,
-                m_Oscillator.bandLimited,
-                m_Oscillator.unipolar,
-                m_Oscillator.invert};
-    }
+    SweepAhead::Inputs sweepInputs() const { return {m_fModDepth, m_fQ, m_uFiltOrder, sampleRate}; }
 
     // Works out the next run of the LFO's sweep, from the LFO's phase at this frame.
-    void sweepAhead(const SweepAhead::Inputs& now);
+    void sweepAhead();
 
     void updateLFOIncrement();
 

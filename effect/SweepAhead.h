@@ -18,31 +18,32 @@ public:
     static constexpr int kShortestRun = 4;
     static constexpr int kLongestRun = 32;
 
-    // Everything a run's corners follow from, besides the LFO's phase.
+    // What a run's corners follow from that a host may write between any two
+    // frames, compared on every frame.
     struct Inputs
     {
-        float sweepMinHz;
-        float sweepMaxHz;
         float depth;
         float bandwidth;
         uint32_t order;
         int32_t sampleRate;
-        float increment;
-        uint32_t waveform;
-        uint32_t bandLimited;
-        uint32_t unipolar;
-        bool invert;
 
         bool operator==(const Inputs& o) const
         {
-            return sweepMinHz == o.sweepMinHz && sweepMaxHz == o.sweepMaxHz && depth == o.depth &&
-                   bandwidth == o.bandwidth && order == o.order && sampleRate == o.sampleRate &&
-                   increment == o.increment && waveform == o.waveform && bandLimited == o.bandLimited &&
-                   unipolar == o.unipolar && invert == o.invert;
+            return depth == o.depth && bandwidth == o.bandwidth && order == o.order &&
+                   sampleRate == o.sampleRate;
         }
     };
 
-    bool holds(const Inputs& now) const { return next < count && now == inputs; }
+    bool holds(const Inputs& now) const { return next < heard && now == inputs; }
+
+    // The LFO's settings change only through the owner, who calls this after
+    // setting them: a run worked out with others is heard no further.
+    void followLFO(const CWaveTableLFO& lfo)
+    {
+        if (!(LFOSettings::of(lfo) == lfoSettings)) {
+            heard = 0;
+        }
+    }
 
     // Ends the current run: the LFO goes back to where the first frame not
     // yet heard began, and the next run's length is chosen.
@@ -56,6 +57,7 @@ public:
         }
         next = 0;
         count = 0;
+        heard = 0;
         return length;
     }
 
@@ -66,41 +68,66 @@ public:
 
     // A run of `runLength` frames begins: first order terms are each frame's c;
     // second order terms are each frame's b, with the bandwidth's c for all.
-    void start(const Inputs& from, int runLength, bool secondOrder, float bandwidthC)
+    // The section takes the run's fixed coefficients now, the moving ones
+    // frame by frame. Whoever else writes the section (a fixed or a
+    // self-modulated corner) writes the same fixed ones for the same order,
+    // bandwidth and rate, which a run holds to.
+    void start(CBiQuad& section, const Inputs& from, const CWaveTableLFO& lfo, int runLength,
+               bool secondOrder, float bandwidthC)
     {
         inputs = from;
+        lfoSettings = LFOSettings::of(lfo);
         count = runLength;
+        heard = runLength;
         second = secondOrder;
-        c = bandwidthC;
-    }
-
-    // Writes the next frame's coefficients into `section`.
-    void nextInto(CBiQuad& section)
-    {
-        const float t = terms[next / 4][next % 4];
-        ++next;
         if (second) {
-            section.ff0 = -c;
-            section.ff1 = t;
+            section.ff0 = -bandwidthC;
             section.ff2 = 1.0f;
-            section.fb1 = t;
-            section.fb2 = -c;
+            section.fb2 = -bandwidthC;
         } else {
-            section.ff0 = t;
             section.ff1 = 1.0f;
             section.ff2 = 0.0f;
-            section.fb1 = t;
             section.fb2 = 0.0f;
         }
     }
 
+    // Writes the next frame's moving coefficients into `section`.
+    void nextInto(CBiQuad& section)
+    {
+        const float t = terms[next / 4][next % 4];
+        ++next;
+        section.fb1 = t;
+        (second ? section.ff1 : section.ff0) = t;
+    }
+
 private:
+    struct LFOSettings
+    {
+        float increment;
+        uint32_t waveform;
+        uint32_t bandLimited;
+        uint32_t unipolar;
+        bool invert;
+
+        static LFOSettings of(const CWaveTableLFO& lfo)
+        {
+            return {lfo.increment, lfo.waveform, lfo.bandLimited, lfo.unipolar, lfo.invert};
+        }
+        bool operator==(const LFOSettings& o) const
+        {
+            return increment == o.increment && waveform == o.waveform && bandLimited == o.bandLimited &&
+                   unipolar == o.unipolar && invert == o.invert;
+        }
+    };
+
     Inputs inputs{};
-    int next = 0;
-    int count = 0;
+    LFOSettings lfoSettings{};
+    // Frames heard, worked out, and still to be heard, of the current run.
+    unsigned next = 0;
+    unsigned count = 0;
+    unsigned heard = 0;
     int length = kShortestRun;
     bool second = false;
-    float c = 0.0f;
     Floats4 terms[kLongestRun / 4];
     CWaveTableLFO::Phase phases[kLongestRun];
 };

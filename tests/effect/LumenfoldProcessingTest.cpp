@@ -479,10 +479,12 @@ public:
     {
         for (int i = 0; i < 1024; ++i) {
             sine[i] = static_cast<float>(std::sin(i * 0.0009765625 * kTwoPi));
+            square[i] = i < 512 ? 1.0f : -1.0f;
         }
     }
 
     void setRate(float hz) { increment = static_cast<float>(hz * 1024.0 / fs); }
+    void setSquare(bool on) { table = on ? square : sine; }
 
     // The corner of this frame, the LFO then steps.
     float nextCorner(float depth)
@@ -490,7 +492,7 @@ public:
         const int i0 = static_cast<int>(position);
         const int i1 = i0 == 1023 ? 0 : i0 + 1;
         const float f = position - static_cast<float>(i0);
-        const float mod = ((1.0f - f) * sine[i0] + f * sine[i1]) * 0.5f + 0.5f;
+        const float mod = ((1.0f - f) * table[i0] + f * table[i1]) * 0.5f + 0.5f;
         position += increment;
         if (position >= 1024.0f) {
             position -= 1024.0f;
@@ -502,6 +504,8 @@ public:
 private:
     int fs;
     float sine[1024];
+    float square[1024];
+    const float* table = sine;
     float position = 0.0f;
     float increment = 0.0f;
 };
@@ -511,6 +515,8 @@ TEST_F(PhaserLFO, EveryFrameFollowsWhatChangedBeforeIt)
     SweepModel model(40960);
     model.setRate(10.0f);
     float depth = 100.0f;
+    float bandwidth = 100.0f;
+    int rate = 40960;
     bool lfo = true;
     bool second = false;
     for (int n = 0; n < 200; ++n) {
@@ -530,6 +536,11 @@ TEST_F(PhaserLFO, EveryFrameFollowsWhatChangedBeforeIt)
             set(kRate, 5.0f);
             model.setRate(5.0f);
             break;
+        case 24:
+        case 40:
+            set(kWaveform, n == 24 ? 3.0f : 0.0f);
+            model.setSquare(n == 24);
+            break;
         case 30: // the LFO rests while another source serves
             set(kModSource, kNone);
             lfo = false;
@@ -543,26 +554,37 @@ TEST_F(PhaserLFO, EveryFrameFollowsWhatChangedBeforeIt)
             set(kResonance, 100.0f);
             second = true;
             break;
+        case 70:
+            bandwidth = 300.0f;
+            *effect->controls.get(kResonance)->floatVariable = bandwidth;
+            break;
         case 90:
             set(kOrder, 0.0f);
             second = false;
             break;
+        case 150: // the rate written with no set-up after it; the LFO's increment stays
+            rate = 48000;
+            effect->sampleRate = rate;
+            break;
         default:
             break;
         }
-        prepareAt(40960); // clears the section, so one impulse shows the frame's coefficients
+        // A non-finite input clears the section, so the impulse after it
+        // shows the frame's coefficients; the LFO steps on both frames.
+        frame(std::numeric_limits<float>::quiet_NaN(), 0.0f);
         const auto out = frame(1.0f, 0.0f);
         if (!lfo) {
-            EXPECT_EQ(out[0], firstOrderC(1.0f, 40960)); // "Frequency" at its default
+            EXPECT_EQ(out[0], firstOrderC(1.0f, rate)); // "Frequency" at its default
             continue;
         }
+        model.nextCorner(depth);
         const float fc = model.nextCorner(depth);
         if (second) {
-            const SecondOrder s = secondOrder(fc, 100.0f, 40960);
+            const SecondOrder s = secondOrder(fc, bandwidth, rate);
             ASSERT_EQ(out[0], -s.c);
             ASSERT_EQ(out[1], s.b - s.b * -s.c) << fc << " Hz";
         } else {
-            ASSERT_EQ(out[0], firstOrderC(fc, 40960)) << fc << " Hz";
+            ASSERT_EQ(out[0], firstOrderC(fc, rate)) << fc << " Hz";
         }
     }
 }
