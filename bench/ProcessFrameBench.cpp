@@ -172,8 +172,9 @@ void BM_SweepAlone(benchmark::State& state)
             continue;
         }
         for (std::size_t n = 0; n < kBlockFrames; n += kRun) {
+            lfo.nextNormalFours(phases, groups, kRun / 4);
             for (Floats4& g : groups) {
-                const Floats4 span = (18000.0f - 20.0f) * lfo.nextNormalFour(phases + 4 * (&g - groups));
+                const Floats4 span = (18000.0f - 20.0f) * g;
                 g = narrow(widenLow(span) * share + 20.0, widenHigh(span) * share + 20.0);
             }
             if (s.order == 0) {

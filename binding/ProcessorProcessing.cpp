@@ -135,12 +135,18 @@ void Processor::processEffectMode(ProcessData& data)
     float inputFrame[2] = {0.0f, 0.0f};
     float outputFrame[2] = {0.0f, 0.0f};
     if (channels == 2) {
+        // Held in registers across the calls, which could otherwise change them.
+        CPlugIn& frameEffect = *effect;
+        const float* left = inputs[0];
+        const float* right = inputs[1];
+        float* leftOut = outputs[0];
+        float* rightOut = outputs[1];
         for (int32 i = 0; i < frames; ++i) {
-            inputFrame[0] = inputs[0][i];
-            inputFrame[1] = inputs[1][i];
-            effect->processFrame(inputFrame, outputFrame, 2, 2);
-            outputs[0][i] = outputFrame[0];
-            outputs[1][i] = outputFrame[1];
+            inputFrame[0] = left[i];
+            inputFrame[1] = right[i];
+            frameEffect.processFrame(inputFrame, outputFrame, 2, 2);
+            leftOut[i] = outputFrame[0];
+            rightOut[i] = outputFrame[1];
         }
     } else {
         const auto n = static_cast<unsigned>(channels);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "Lanes.h"
 
@@ -46,28 +47,55 @@ public:
         quadReadIndex = p.quad;
     }
 
-    // nextSample's normal output four times, noting the phase before each
-    // step: the same outputs and steps, the four reads side by side, the
-    // quadrature output (which the effect never uses) not read.
-    Floats4 nextNormalFour(Phase* before)
+    // nextSample's normal output for `groups` fours of steps, noting the
+    // phase before each step in `before` (4 * groups of them): the same
+    // outputs and steps, four reads side by side, the quadrature output
+    // (which the effect never uses) not read.
+    void nextNormalFours(Phase* before, Floats4* out, int groups)
     {
+        const int steps = 4 * groups;
         const float step = stepSize();
         Phase p = phase();
-        for (int i = 0; i < 4; ++i) {
-            before[i] = p;
-            p.read = wrapPosition(p.read + step);
-            p.quad = wrapPosition(p.quad + step);
+        float readDelta;
+        float quadDelta;
+        if (evenSteps(p.read, step, steps, readDelta) && evenSteps(p.quad, step, steps, quadDelta)) {
+            // Each position is then the start plus k deltas, exactly.
+            for (int g = 0; g < groups; ++g) {
+                const Floats4 taken = Floats4{0.0f, 1.0f, 2.0f, 3.0f} + static_cast<float>(4 * g);
+                const Floats4 reads = p.read + taken * readDelta;
+                const Floats4 quads = p.quad + taken * quadDelta;
+                const Floats4 first = _mm_unpacklo_ps(reads, quads);
+                const Floats4 second = _mm_unpackhi_ps(reads, quads);
+                std::memcpy(before + 4 * g, &first, sizeof first);
+                std::memcpy(before + 4 * g + 2, &second, sizeof second);
+            }
+            p.read += static_cast<float>(steps) * readDelta;
+            p.quad += static_cast<float>(steps) * quadDelta;
+        } else {
+            for (int i = 0; i < steps; ++i) {
+                before[i] = p;
+                p.read = wrapPosition(p.read + step);
+                p.quad = wrapPosition(p.quad + step);
+            }
         }
         setPhase(p);
 
         const float* table = selectedTable();
         if (unipolar != 1) {
-            return Floats4{outputAt(table, before[0].read), outputAt(table, before[1].read),
-                           outputAt(table, before[2].read), outputAt(table, before[3].read)};
+            for (int g = 0; g < groups; ++g) {
+                const Phase* at = before + 4 * g;
+                out[g] = Floats4{outputAt(table, at[0].read), outputAt(table, at[1].read),
+                                 outputAt(table, at[2].read), outputAt(table, at[3].read)};
+            }
+            return;
         }
-        const Floats4 position = {before[0].read, before[1].read, before[2].read, before[3].read};
         // (-v) * 0.5 is -(v * 0.5) exactly: inverting is a sign on the scale.
-        return readInterpolated(table, position) * (invert ? -0.5f : 0.5f) + 0.5f;
+        const float scale = invert ? -0.5f : 0.5f;
+        for (int g = 0; g < groups; ++g) {
+            const Phase* at = before + 4 * g;
+            const Floats4 position = {at[0].read, at[1].read, at[2].read, at[3].read};
+            out[g] = readInterpolated(table, position) * scale + 0.5f;
+        }
     }
 
     float sineTable[kTableSize];
@@ -141,6 +169,34 @@ private:
         const Floats4 a = {table[i0[0]], table[i0[1]], table[i0[2]], table[i0[3]]};
         const Floats4 b = {table[i1[0]], table[i1[1]], table[i1[2]], table[i1[3]]};
         return (1.0f - f) * a + f * b;
+    }
+
+    // Whether `steps` steps of a positive `step` from `position` each add
+    // the same `delta`, found by the first. They do while every sum stays
+    // inside the position's binade [2^e, 2^(e+1)), below the table's end:
+    // there floats are the multiples of one spacing u, the position is one,
+    // so each sum rounds to the multiple nearest the step, unless the step
+    // lies exactly halfway between two, where rounding to even alternates.
+    // The positions taken, position + k * delta, are then exact too.
+    static bool evenSteps(float position, float step, int steps, float& delta)
+    {
+        if (!(step > 0.0f && position >= 0x1p-100f && position < 1024.0f)) {
+            return false;
+        }
+        uint32_t bits;
+        std::memcpy(&bits, &position, sizeof bits);
+        bits &= 0x7F800000u;
+        float binadeStart;
+        std::memcpy(&binadeStart, &bits, sizeof binadeStart);
+        const float spacing = binadeStart * 0x1p-23f;
+        delta = (position + step) - position;
+        // Both differences are exact: the first as delta is a multiple of u
+        // below the binade's end, the second as step and delta lie within a
+        // factor of two of each other (or delta is 0).
+        if (std::fabs(step - delta) == 0.5f * spacing) {
+            return false;
+        }
+        return position + static_cast<float>(steps) * delta < 2.0f * binadeStart;
     }
 
     // Brings a position into [0, 1024). Inside [1024, 2048) fmod is exactly

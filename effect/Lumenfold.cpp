@@ -201,9 +201,7 @@ void CLumenfold::sweepAhead()
     AllPassCorner& corners = corner();
     Floats4 fc[SweepAhead::kLongestRun / 4];
     const int groups = count / 4;
-    for (int i = 0; i < groups; ++i) {
-        fc[i] = m_Oscillator.nextNormalFour(phases + 4 * i);
-    }
+    m_Oscillator.nextNormalFours(phases, fc, groups);
     for (int i = 0; i < groups; ++i) {
         const Floats4 span = spanHz * fc[i];
         fc[i] = narrow(widenLow(span) * share + lowest, widenHigh(span) * share + lowest);

@@ -462,7 +462,8 @@ TEST(WaveTableLFOFour, GivesNextSamplesOutputsAndNotesEachPhase)
             CWaveTableLFO four = single;
             for (int group = 0; group < 4; ++group) {
                 CWaveTableLFO::Phase before[4];
-                const Floats4 out = four.nextNormalFour(before);
+                Floats4 out;
+                four.nextNormalFours(before, &out, 1);
                 for (int j = 0; j < 4; ++j) {
                     ASSERT_EQ(before[j].read, single.readIndex) << group << " " << j;
                     ASSERT_EQ(before[j].quad, single.quadReadIndex) << group << " " << j;
@@ -475,13 +476,70 @@ TEST(WaveTableLFOFour, GivesNextSamplesOutputsAndNotesEachPhase)
     }
 }
 
+// Runs of steps inside one binade take each position as start + k * delta;
+// they must be the very floats the steps one by one reach, across binades,
+// wraps, and steps that round to even.
+struct RunCase
+{
+    const char* name;
+    float read;
+    float increment;
+    int steps;
+};
+
+const RunCase kRunCases[] = {
+    // 0.5 Hz at 48 kHz: through every binade from 2^-7 up, and a wrap.
+    {"SlowSweepThroughEveryBinade", 0.0f, static_cast<float>(0.5 * 1024.0 / 48000.0), 100000},
+    {"FastSweep", 3.0f, static_cast<float>(10.0 * 1024.0 / 44100.0), 20000},
+    // In [512, 1024) floats are 2^-14 apart: 3 * 2^-15 lies halfway between
+    // two, so each step rounds to even. From an odd multiple of 2^-14 the
+    // first step adds 2^-14 and every later one 2^-13.
+    {"StepsHalfwayBetweenFloats", 600.0f + 0x1p-14f, 0x3p-15f, 4000},
+    // A quarter of the spacing at 600: no step moves the position.
+    {"StepsTooSmallToMove", 600.0f, 0x1p-16f, 2000},
+    {"WrapsEveryFewSteps", 10.0f, 300.7f, 2000},
+    {"NegativeIncrement", 700.0f, -0.37f, 4000},
+    {"ZeroIncrement", 700.0f, 0.0f, 64},
+};
+
+class WaveTableLFORunTest : public ::testing::TestWithParam<RunCase>
+{
+};
+
+TEST_P(WaveTableLFORunTest, GivesNextSamplesStepsInRunsOfEveryLength)
+{
+    const RunCase& c = GetParam();
+    CWaveTableLFO single = tables();
+    single.unipolar = 1;
+    single.waveform = CWaveTableLFO::kTriangle;
+    single.increment = c.increment;
+    single.readIndex = c.read;
+    single.quadReadIndex = c.read + 256.0f;
+    CWaveTableLFO runs = single;
+    CWaveTableLFO::Phase before[32];
+    Floats4 out[8];
+    for (int taken = 0, groups = 1; taken < c.steps; taken += 4 * groups, groups = groups % 8 + 1) {
+        runs.nextNormalFours(before, out, groups);
+        for (int i = 0; i < 4 * groups; ++i) {
+            ASSERT_EQ(before[i].read, single.readIndex) << "step " << taken + i;
+            ASSERT_EQ(before[i].quad, single.quadReadIndex) << "step " << taken + i;
+            ASSERT_EQ(out[i / 4][i % 4], step(single).out) << "step " << taken + i;
+        }
+        ASSERT_EQ(runs.readIndex, single.readIndex);
+        ASSERT_EQ(runs.quadReadIndex, single.quadReadIndex);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaveTableLFORunTest, ::testing::ValuesIn(kRunCases), caseName<RunCase>);
+
 TEST(WaveTableLFOFour, TreatsANonFiniteIncrementAsNoStep)
 {
     CWaveTableLFO lfo = tables();
     lfo.increment = std::numeric_limits<float>::infinity();
     lfo.readIndex = 100.5f;
     CWaveTableLFO::Phase before[4];
-    const Floats4 out = lfo.nextNormalFour(before);
+    Floats4 out;
+    lfo.nextNormalFours(before, &out, 1);
     EXPECT_EQ(lfo.readIndex, 100.5f);
     EXPECT_EQ(out[3], out[0]);
 }
