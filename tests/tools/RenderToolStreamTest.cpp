@@ -18,7 +18,7 @@ using namespace RenderToolHarness;
 constexpr int kLongFrames = 21 * 48000 + 1;
 constexpr int kShortFrames = 70001;
 // Frames the automation below lands on: 0.3413333 s and 0.6826667 s are
-// 16383.998 and 32768.002 frames, so 16384 and 32768, where pieces of 16384
+// 16383.998 and 32768.002 frames, so 16384 and 32768, where pieces of 8192
 // frames meet.
 constexpr std::size_t kDryFrom = 32768;
 
