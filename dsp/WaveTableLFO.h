@@ -190,9 +190,9 @@ private:
         std::memcpy(&binadeStart, &bits, sizeof binadeStart);
         const float spacing = binadeStart * 0x1p-23f;
         delta = (position + step) - position;
-        // Both differences are exact: the first as delta is a multiple of u
-        // below the binade's end, the second as step and delta lie within a
-        // factor of two of each other (or delta is 0).
+        // Wherever the steps stay inside, both differences are exact: the
+        // step is then smaller than the position (Fast2Sum), and step and
+        // delta lie within a factor of two of each other, or delta is 0.
         if (std::fabs(step - delta) == 0.5f * spacing) {
             return false;
         }
