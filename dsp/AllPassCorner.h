@@ -55,12 +55,7 @@ public:
             firstOrderTerm = fast ? kMinusOne / kPlusOne : libraryC(fc);
             firstOrderHz = fc;
         }
-        const float c = firstOrderTerm;
-        section.ff0 = c;
-        section.ff1 = 1.0f;
-        section.ff2 = 0.0f;
-        section.fb1 = c;
-        section.fb2 = 0.0f;
+        writeFirstOrder(section, firstOrderTerm);
         return fast;
     }
 
@@ -81,13 +76,27 @@ public:
             }
             secondOrderHz = fc;
         }
-        const float b = -(1.0f - c) * secondOrderD;
+        writeSecondOrder(section, c, -(1.0f - c) * secondOrderD);
+        return fast;
+    }
+
+    // The first-order section for c, and the second-order one for c and b;
+    // a swept corner moves only ff0 and fb1 (first order) or ff1 and fb1.
+    static void writeFirstOrder(CBiQuad& section, float c)
+    {
+        section.ff0 = c;
+        section.ff1 = 1.0f;
+        section.ff2 = 0.0f;
+        section.fb1 = c;
+        section.fb2 = 0.0f;
+    }
+    static void writeSecondOrder(CBiQuad& section, float c, float b)
+    {
         section.ff0 = -c;
         section.ff1 = b;
         section.ff2 = 1.0f;
         section.fb1 = b;
         section.fb2 = -c;
-        return fast;
     }
 
     // firstOrder's c for four corners at once. Returns how many lanes the

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "dsp/AllPassCorner.h"
 #include "dsp/BiQuad.h"
 #include "dsp/Lanes.h"
 #include "dsp/WaveTableLFO.h"
@@ -68,10 +69,10 @@ public:
 
     // A run of `runLength` frames begins: first order terms are each frame's c;
     // second order terms are each frame's b, with the bandwidth's c for all.
-    // The section takes the run's fixed coefficients now, the moving ones
-    // frame by frame. Whoever else writes the section (a fixed or a
-    // self-modulated corner) writes the same fixed ones for the same order,
-    // bandwidth and rate, which a run holds to.
+    // The section takes the run's first frame whole now, the moving
+    // coefficients frame by frame. Whoever else writes the section (a fixed
+    // or a self-modulated corner) writes the same fixed ones for the same
+    // order, bandwidth and rate, which a run holds to.
     void start(CBiQuad& section, const Inputs& from, const CWaveTableLFO& lfo, int runLength,
                bool secondOrder, float bandwidthC)
     {
@@ -81,13 +82,9 @@ public:
         heard = runLength;
         second = secondOrder;
         if (second) {
-            section.ff0 = -bandwidthC;
-            section.ff2 = 1.0f;
-            section.fb2 = -bandwidthC;
+            AllPassCorner::writeSecondOrder(section, bandwidthC, terms[0][0]);
         } else {
-            section.ff1 = 1.0f;
-            section.ff2 = 0.0f;
-            section.fb2 = 0.0f;
+            AllPassCorner::writeFirstOrder(section, terms[0][0]);
         }
     }
 
