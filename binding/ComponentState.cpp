@@ -42,7 +42,8 @@ ComponentState readComponentState(IBStream* stream, const CControlList& controls
     return state;
 }
 
-bool writeComponentState(IBStream* stream, const CControlList& controls, bool bypass)
+bool writeComponentState(IBStream* stream, const CControlList& controls, const std::vector<double>& values,
+                         bool bypass)
 {
     IBStreamer streamer(stream, kLittleEndian);
     if (!streamer.writeInt64(0)) {
@@ -52,7 +53,9 @@ bool writeComponentState(IBStream* stream, const CControlList& controls, bool by
         const CControlDesc& control = *controls.get(i);
         const int size = control.storedSize();
         unsigned char bytes[CControlDesc::kMaxStoredBytes];
-        if (!control.encodeStored(bytes) || (size > 0 && streamer.writeRaw(bytes, size) != size)) {
+        if (static_cast<std::size_t>(i) >= values.size() ||
+            !control.encodeStored(values[static_cast<std::size_t>(i)], bytes) ||
+            (size > 0 && streamer.writeRaw(bytes, size) != size)) {
             return false;
         }
     }

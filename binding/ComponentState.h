@@ -29,7 +29,9 @@ struct ComponentState
 };
 
 ComponentState readComponentState(IBStream* stream, const CControlList& controls);
-bool writeComponentState(IBStream* stream, const CControlList& controls, bool bypass);
+// `values` holds a plain value for every control, in position order.
+bool writeComponentState(IBStream* stream, const CControlList& controls, const std::vector<double>& values,
+                         bool bypass);
 
 } // namespace Quillon
 } // namespace Vst

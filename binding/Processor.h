@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SingleComponentEffect.h"
+#include "StateHandoff.h"
 #include "framework/PlugIn.h"
 #include "gui/VST3EditorDelegate.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -93,7 +94,11 @@ private:
     void processEffectMode(ProcessData& data);
     void processInstrumentMode(ProcessData& data);
     void reportMeters(IParameterChanges* outputChanges, bool bypassed);
-    void applyRestoredState();
+
+    // State (ProcessorState.cpp)
+    HeldState heldNow() const;
+    void applyRestore(const HeldState& restored);
+    void publishBoundary();
 
     // MIDI
     void applyMidiParameter(ParamID id, ParamValue value);
@@ -109,9 +114,15 @@ private:
     void dropPublished();
 
     CPlugIn* effect = nullptr;
+    // With the effect's variables: the UI thread's while processing is not
+    // active, the audio thread's while it is.
     bool bypass = false;
-    // Set by a restored state on the main thread, taken by the next block.
-    std::atomic<bool> restoredStatePending{false};
+    // UI thread: between setActive(true) and setActive(false).
+    bool active = false;
+    StateHandoff handoff;
+    // Set by the audio thread after the boundary that holds what the effect
+    // asked the window to show.
+    std::atomic<bool> refreshAfterBoundary{false};
     std::vector<uint32_t> meterIds;
     ParameterContainer lcdParameters;
     // Not owned; cleared where the knob dies.

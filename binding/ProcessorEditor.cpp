@@ -25,14 +25,25 @@ IPlugView* PLUGIN_API Processor::createView(FIDString name)
     return new VST3EditorVR(this, kEditorTemplate, kEditorDescription);
 }
 
+// The window's timer: what the effect asked the window to show, read from
+// one block boundary while audio runs, never from the variables under it.
 tresult Processor::receiveText(const char* text)
 {
-    if (effect && text && std::strcmp(text, VST3EditorVR::kTimerPingText) == 0 &&
-        effect->editorRefreshPending.load(std::memory_order_relaxed) == 1) {
-        for (int i = 0; i < effect->controls.count(); ++i) {
-            setParamNormalized(static_cast<ParamID>(i), effect->getControlNormalized(i));
-        }
-        effect->editorRefreshPending.store(0, std::memory_order_relaxed);
+    if (!effect || !text || std::strcmp(text, VST3EditorVR::kTimerPingText) != 0) {
+        return kResultOk;
+    }
+    const bool asked = active ? refreshAfterBoundary.exchange(false, std::memory_order_acquire)
+                              : effect->editorRefreshPending.exchange(0, std::memory_order_relaxed) == 1;
+    if (!asked) {
+        return kResultOk;
+    }
+    const HeldState held = active ? handoff.saved() : heldNow();
+    for (int i = 0; i < effect->controls.count(); ++i) {
+        const CControlDesc* control = effect->controls.get(i);
+        const float normalized = control->hasVariable()
+                                     ? control->normalizedFromPlain(held.values[static_cast<std::size_t>(i)])
+                                     : 0.0f;
+        setParamNormalized(static_cast<ParamID>(i), normalized);
     }
     return kResultOk;
 }

@@ -10,7 +10,7 @@ namespace Steinberg {
 namespace Vst {
 namespace Quillon {
 
-Processor::Processor() : effect(createEffect()) {}
+Processor::Processor() { ensureEffect(); }
 
 Processor::~Processor()
 {
@@ -31,6 +31,9 @@ void Processor::ensureEffect()
 {
     if (!effect) {
         effect = createEffect();
+        if (effect) {
+            handoff.reset(heldNow());
+        }
     }
 }
 
@@ -107,13 +110,23 @@ tresult PLUGIN_API Processor::setupProcessing(ProcessSetup& setup)
     return SingleComponentEffect::setupProcessing(setup);
 }
 
+// A host never processes while it activates or deactivates, so here the UI
+// thread may take the audio thread's side of the state handoff.
 tresult PLUGIN_API Processor::setActive(TBool state)
 {
+    ensureEffect();
     if (state) {
-        ensureEffect();
         effect->activate();
         effect->sampleRate = static_cast<int32_t>(processSetup.sampleRate);
         effect->prepare();
+        handoff.seedBoundary(heldNow());
+        active = true;
+    } else if (active) {
+        // A restore that no block took still counts.
+        if (const HeldState* restored = handoff.takeRestore()) {
+            applyRestore(*restored);
+        }
+        active = false;
     }
     return kResultOk;
 }

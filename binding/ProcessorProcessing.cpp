@@ -37,27 +37,17 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
     if (!effect) {
         return kResultOk;
     }
-    applyRestoredState();
+    // A restored state first, then this block's own changes on top of it.
+    if (const HeldState* restored = handoff.takeRestore()) {
+        applyRestore(*restored);
+    }
     if (effect->instrumentMode) {
         processInstrumentMode(data);
     } else {
         processEffectMode(data);
     }
+    publishBoundary();
     return kResultOk;
-}
-
-// A restored state wrote the variables only; every control's handler brings
-// what the effect derives from them (rates, tables, coefficients) in line
-// before the first frame, and before this block's own changes.
-void Processor::applyRestoredState()
-{
-    if (!restoredStatePending.exchange(false, std::memory_order_relaxed)) {
-        return;
-    }
-    const int count = effect->controls.count();
-    for (int i = 0; i < count; ++i) {
-        effect->controlChanged(effect->controls.get(i)->controlId);
-    }
 }
 
 void Processor::applyParameterChanges(IParameterChanges* changes)

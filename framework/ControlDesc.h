@@ -50,6 +50,8 @@ public:
     // nothing for controls without a variable kind.
     int storedSize() const;
     bool encodeStored(unsigned char* bytes) const;
+    // The bytes the variable would be saved as after store(plain).
+    bool encodeStored(double plain, unsigned char* bytes) const;
     double decodeStored(const unsigned char* bytes) const;
 
     // The creator always sets type, id, range and defaults; zero keeps a

@@ -177,7 +177,9 @@ int CControlDesc::storedSize() const
     }
 }
 
-bool CControlDesc::encodeStored(unsigned char* bytes) const
+bool CControlDesc::encodeStored(unsigned char* bytes) const { return encodeStored(value(), bytes); }
+
+bool CControlDesc::encodeStored(double plain, unsigned char* bytes) const
 {
     if (storedSize() == 0) {
         return true;
@@ -185,18 +187,20 @@ bool CControlDesc::encodeStored(unsigned char* bytes) const
     if (!hasVariable()) {
         return false;
     }
+    // Converted as store() would, so the bytes are those of the variable it fills.
     switch (dataKind) {
     case kInt:
-        writeLittleEndian(bitCast<uint32_t>(*intVariable), bytes, 4);
+        writeLittleEndian(
+            bitCast<uint32_t>(truncateSaturating<int32_t>(std::isnan(plain) ? minValue : plain)), bytes, 4);
         break;
     case kFloat:
-        writeLittleEndian(bitCast<uint32_t>(*floatVariable), bytes, 4);
+        writeLittleEndian(bitCast<uint32_t>(static_cast<float>(plain)), bytes, 4);
         break;
     case kDouble:
-        writeLittleEndian(bitCast<uint64_t>(*doubleVariable), bytes, 8);
+        writeLittleEndian(bitCast<uint64_t>(plain), bytes, 8);
         break;
     default:
-        writeLittleEndian(*uintVariable, bytes, 4);
+        writeLittleEndian(truncateSaturating<uint32_t>(std::isnan(plain) ? minValue : plain), bytes, 4);
         break;
     }
     return true;
