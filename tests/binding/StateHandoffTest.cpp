@@ -4,12 +4,11 @@
 // ThreadSanitizer).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <random>
 #include <sstream>
-#include <thread>
 
+#include "HostAudioThread.h"
 #include "HostProcessData.h"
 #include "LumenfoldStateBytes.h"
 #include "ModuleHost.h"
@@ -185,16 +184,11 @@ TEST(StateHandoffThreads, ProjectsLoadedWhilePlayingReadBackAsLoaded)
 {
     Playing plugin;
     ASSERT_TRUE(plugin.ok);
-
-    std::atomic<bool> stop{false};
-    std::atomic<uint64_t> blocks{0};
-    std::thread audio([&] {
-        std::mt19937 random(7);
+    std::mt19937 random(7);
+    HostAudioThread audio(plugin.instance.processor, kFrames, [&random](ParameterChanges& changes, uint64_t) {
         std::uniform_real_distribution<double> normalized(0.0, 1.0);
-        while (!stop.load(std::memory_order_relaxed)) {
-            plugin.block({{kFrequency, normalized(random)}, {kDryWet, normalized(random)}});
-            blocks.fetch_add(1, std::memory_order_release);
-        }
+        changes.add(kFrequency, normalized(random));
+        changes.add(kDryWet, normalized(random));
     });
 
     int rounds = 0;
@@ -209,22 +203,16 @@ TEST(StateHandoffThreads, ProjectsLoadedWhilePlayingReadBackAsLoaded)
         MemoryStream controllerStream(controllerCopy.data(), static_cast<TSize>(controllerCopy.size()));
         plugin.instance.controller->setComponentState(&controllerStream);
         const ByteList atOnce = saved(component);
-        const uint64_t target = blocks.load(std::memory_order_acquire) + 2;
-        while (blocks.load(std::memory_order_acquire) < target) {
-            std::this_thread::yield();
-        }
+        audio.waitForBlocks(2);
         const ByteList later = saved(component);
         for (const ByteList* read : {&atOnce, &later}) {
-            if (!equalButAutomated(*read, kSweepBytes)) {
-                if (wrong++ == 0) {
-                    firstWrong = *read;
-                }
+            if (!equalButAutomated(*read, kSweepBytes) && wrong++ == 0) {
+                firstWrong = *read;
             }
         }
         ++rounds;
     }
-    stop = true;
-    audio.join();
+    audio.stop();
 
     EXPECT_GT(rounds, 0);
     EXPECT_EQ(wrong, 0) << "of " << 2 * rounds << " reads; the first: " << describe(firstWrong)
