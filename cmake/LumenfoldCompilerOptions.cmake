@@ -32,6 +32,30 @@ if(LUMENFOLD_SANITIZE)
                   OUTPUT_VARIABLE _sanitizer_runtime_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
   add_link_options(-fsanitize=address,undefined -shared-libasan -Wl,-rpath,${_sanitizer_runtime_dir})
 endif()
+# ThreadSanitizer build: cmake -DCMAKE_CXX_COMPILER=g++ -DLUMENFOLD_TSAN=ON;
+# scripts/tsan.sh runs the threaded host tests in it.
+option(LUMENFOLD_TSAN "Build with ThreadSanitizer (gcc)" OFF)
+if(LUMENFOLD_TSAN)
+  if(LUMENFOLD_SANITIZE)
+    message(FATAL_ERROR "LUMENFOLD_TSAN and LUMENFOLD_SANITIZE need separate build directories: "
+                        "ThreadSanitizer and AddressSanitizer cannot share a process")
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "LUMENFOLD_TSAN needs gcc (-DCMAKE_CXX_COMPILER=g++): clang 14 here will not link "
+                        "ThreadSanitizer's runtime into a shared module such as the plug-in")
+  endif()
+  # Every access in our code, the SDK's and the test hosts' is watched; gcc
+  # links the shared runtime into the modules too, so one runtime sees the
+  # host and every module it loads with dlopen.
+  add_compile_options(-fsanitize=thread)
+  add_link_options(-fsanitize=thread)
+  # A report names file and line of both accesses.
+  add_compile_options(-g)
+  # Later on the line than the build type's level, so it wins: -O1 keeps the
+  # reported stacks close to the source and runs within a few times the
+  # release build's pace.
+  add_compile_options(-O1)
+endif()
 if(LUMENFOLD_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT LUMENFOLD_SANITIZE)
     message(FATAL_ERROR "LUMENFOLD_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++) and LUMENFOLD_SANITIZE=ON")
