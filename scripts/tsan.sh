@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the plug-in, the test modules and the test executables that hold the
+# threaded host tests with gcc under ThreadSanitizer in build/tsan, and runs
+# those tests: every test whose name contains "Threads", and the threaded
+# host tests named before that convention. Any report fails the run. Prints
+# one summary line; details only of what fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh tsan
+
+build=build/tsan
+# Only these are built: the executables that hold the threaded tests (they
+# pull in the modules they load), which keeps the run short.
+targets=(binding_tests vst2_tests editor_tests)
+# ctest names are Suite.Test. A process in, processing while other instances
+# come and go on the main thread, is a threaded host test by another name.
+selection='Threads|^HostRobustnessLifecycle\.InstancesComeAndGoWhileAnotherProcesses$'
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+# gcc 12's runtime knows the address layout of at most 28 random mmap bits;
+# on kernels that randomise more (vm.mmap_rnd_bits up to 32) it stops at
+# start with "unexpected memory mapping". Without address randomisation the
+# layout is always one it knows. The build runs the tests too, to list them.
+# A container that forbids switching randomisation off runs as it is.
+no_aslr=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  no_aslr=(setarch "$(uname -m)" -R)
+fi
+
+explain_mapping() {
+  if grep -q 'unexpected memory mapping' "$log"; then
+    echo "tsan: ThreadSanitizer cannot start with vm.mmap_rnd_bits=$(cat /proc/sys/vm/mmap_rnd_bits) and" \
+      "setarch -R is not allowed here; as root: sysctl vm.mmap_rnd_bits=28" >&2
+  fi
+}
+
+run_quietly() {
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    explain_mapping
+    echo "tsan: failed: $*" >&2
+    exit 1
+  fi
+}
+
+# Stop at the first report, with the stacks of both locks of an inversion;
+# the exit code fails the test even when the report comes after it passed.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:exitcode=66:suppressions=$PWD/tests/tsan.supp"
+
+run_quietly cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUMENFOLD_TSAN=ON -DLUMENFOLD_BUILD_BENCH=OFF
+run_quietly "${no_aslr[@]}" cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+
+# A threaded suite in an executable not built here would silently not run.
+listed=$(ctest --test-dir "$build" -N -R "$selection" | sed -nE 's/^ *Test +#[0-9]+: //p')
+missing=()
+for suite in $(grep -rhoE '^\s*(TYPED_)?TEST(_F|_P)?\(\s*\w*Threads\w*' tests | sed -E 's/.*\(\s*//' | sort -u); do
+  grep -qE "(^|/)$suite(/[^.]*)?\." <<<"$listed" || missing+=("$suite")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "tsan: ${missing[*]} not in ${targets[*]}; add their executable to targets in $0" >&2
+  exit 1
+fi
+
+# A hang under the runtime's locks would otherwise hold the machine.
+if ! "${no_aslr[@]}" ctest --test-dir "$build" -R "$selection" --no-tests=error --output-on-failure \
+  --timeout 600 -j"$(nproc)" >"$log" 2>&1; then
+  grep -vE '^ *Start +[0-9]+: |Passed +[0-9.]+ sec$|^Internal ctest' "$log" >&2
+  explain_mapping
+  echo "tsan: threaded tests failed" >&2
+  exit 1
+fi
+count=$(sed -nE 's/.*tests passed, 0 tests failed out of ([0-9]+).*/\1/p' "$log")
+echo "tsan: $count threaded tests in ${targets[*]} passed under ThreadSanitizer, no reports"
