@@ -56,8 +56,10 @@ run_quietly "${no_aslr[@]}" cmake --build "$build" -j"$(nproc)" --target "${targ
 
 # A threaded suite in an executable not built here would silently not run.
 listed=$(ctest --test-dir "$build" -N -R "$selection" | sed -nE 's/^ *Test +#[0-9]+: //p')
+declared=$(grep -rhoE --include='*.cpp' --include='*.h' '^\s*(TYPED_)?TEST(_F|_P)?\(\s*\w*Threads\w*' tests |
+  sed -E 's/.*\(\s*//' | sort -u)
 missing=()
-for suite in $(grep -rhoE '^\s*(TYPED_)?TEST(_F|_P)?\(\s*\w*Threads\w*' tests | sed -E 's/.*\(\s*//' | sort -u); do
+for suite in $declared; do
   grep -qE "(^|/)$suite(/[^.]*)?\." <<<"$listed" || missing+=("$suite")
 done
 if [ ${#missing[@]} -gt 0 ]; then
