@@ -60,7 +60,8 @@ int32 versionNumber(const char* version)
 
 Vst2Wrapper::Vst2Wrapper(audioMasterCallback hostCallback, int32 uniqueId)
     : host(hostCallback), changes(new Vst::Quillon::BlockParameterChanges),
-      events(new Vst::Quillon::BlockEventList), pieceEvents(new Vst::Quillon::BlockEventList)
+      events(new Vst::Quillon::BlockEventList), pieceEvents(new Vst::Quillon::BlockEventList),
+      uiThread(std::this_thread::get_id())
 {
     record.magic = kEffectMagic;
     record.dispatcher = dispatcherProc;
@@ -137,8 +138,9 @@ bool Vst2Wrapper::start(IPluginFactory* factory, const TUID classId)
             ids.push_back(info.id);
         }
     }
-    pending.reset(new PendingValue[ids.size() > 0 ? ids.size() : 1]);
-    shown.reset(new PendingValue[ids.size() > 0 ? ids.size() : 1]);
+    toProcessor = std::make_unique<Vst::Quillon::ValueMailbox>(ids.size());
+    toController = std::make_unique<Vst::Quillon::ValueMailbox>(ids.size());
+    noteControllerValues();
     editor = Vst2Editor::create(controller, &record, host);
     if (editor) {
         record.flags |= effFlagsHasEditor;
@@ -210,14 +212,9 @@ void Vst2Wrapper::setParameterProc(AEffect* effect, int index, float value)
     if (!wrapper || index < 0 || index >= static_cast<int>(wrapper->ids.size()) || !std::isfinite(value)) {
         return;
     }
-    if (wrapper->editorOpen.load(std::memory_order_acquire)) {
-        PendingValue& slot = wrapper->shown[static_cast<std::size_t>(index)];
-        slot.value.store(value, std::memory_order_relaxed);
-        slot.dirty.store(true, std::memory_order_release);
-        wrapper->anyShown.store(true, std::memory_order_release);
-    } else {
-        wrapper->controller->setParamNormalized(wrapper->ids[static_cast<std::size_t>(index)], value);
-    }
+    // Even on the user-interface thread it waits for that thread's next
+    // call: a host may set a value from inside the window's own edit.
+    wrapper->toController->post(static_cast<std::size_t>(index), value);
     wrapper->queueChange(index, value);
 }
 
@@ -227,17 +224,12 @@ float Vst2Wrapper::getParameterProc(AEffect* effect, int index)
     if (!wrapper || index < 0 || index >= static_cast<int>(wrapper->ids.size())) {
         return 0.0f;
     }
-    const PendingValue& slot = wrapper->shown[static_cast<std::size_t>(index)];
-    if (slot.dirty.load(std::memory_order_acquire)) {
-        return static_cast<float>(slot.value.load(std::memory_order_relaxed));
-    }
-    return static_cast<float>(
-        wrapper->controller->getParamNormalized(wrapper->ids[static_cast<std::size_t>(index)]));
+    return static_cast<float>(wrapper->toController->latest(static_cast<std::size_t>(index)));
 }
 
 // --- dispatcher ------------------------------------------------------------
 
-VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* ptr, float opt)
+VstIntPtr Vst2Wrapper::answer(int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
     switch (opcode) {
     case effOpen:
@@ -395,8 +387,11 @@ void Vst2Wrapper::parameterText(int opcode, int index, char* text) const
     const ParamID id = ids[static_cast<std::size_t>(index)];
     std::string result;
     if (opcode == effGetParamDisplay) {
+        // What the controller shows; the parameter's description alone turns
+        // it into text, so any thread may ask.
         String128 display{};
-        if (controller->getParamStringByValue(id, controller->getParamNormalized(id), display) == kResultOk) {
+        const double shown = toController->held(static_cast<std::size_t>(index));
+        if (controller->getParamStringByValue(id, shown, display) == kResultOk) {
             result = Vst::Quillon::string128ToUtf8(display);
         }
     } else {
@@ -465,24 +460,13 @@ void Vst2Wrapper::suspend()
 
 void Vst2Wrapper::queueChange(int index, double value)
 {
-    PendingValue& slot = pending[static_cast<std::size_t>(index)];
-    slot.value.store(value, std::memory_order_relaxed);
-    slot.dirty.store(true, std::memory_order_release);
-    anyPending.store(true, std::memory_order_release);
+    toProcessor->post(static_cast<std::size_t>(index), value);
 }
 
-// A change stored while a block runs is picked up by the next block: its
-// dirty flag is set after its value, and cleared here before the value is read.
+// A change posted while a block runs is picked up by the next block.
 void Vst2Wrapper::takePendingChanges()
 {
-    if (!anyPending.exchange(false, std::memory_order_acq_rel)) {
-        return;
-    }
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (pending[i].dirty.exchange(false, std::memory_order_acquire)) {
-            changes->set(ids[i], pending[i].value.load(std::memory_order_relaxed));
-        }
-    }
+    toProcessor->drain([this](std::size_t i, double value) { changes->set(ids[i], value); });
 }
 
 void Vst2Wrapper::render(float** inputs, float** outputs, int frames, bool accumulate)
@@ -636,12 +620,14 @@ void Vst2Wrapper::applyPendingWhileSuspended()
 }
 
 // A loaded state replaces what the host set before it, so changes still
-// queued for the controls and bypass must not land on top of it.
+// queued for the controls and bypass must not land on top of it, in the
+// processor or in the controller.
 void Vst2Wrapper::dropPendingStateChanges()
 {
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (ids[i] < Vst::Quillon::kPitchBendId || ids[i] == Vst::Quillon::kBypassId) {
-            pending[i].dirty.store(false, std::memory_order_release);
+            toProcessor->discard(i);
+            toController->discard(i);
         }
     }
 }
@@ -693,6 +679,9 @@ tresult PLUGIN_API Vst2Wrapper::performEdit(ParamID id, ParamValue valueNormaliz
         return kInvalidArgument;
     }
     queueChange(index, valueNormalized);
+    // The window edits on the user-interface thread; a host that reads the
+    // value back while told of it reads this one.
+    toController->settle(static_cast<std::size_t>(index), valueNormalized);
     host(&record, audioMasterAutomate, index, 0, nullptr, static_cast<float>(valueNormalized));
     return kResultOk;
 }

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "HostChanges.h"
+#include "ValueMailbox.h"
 #include "Vst2Editor.h"
 #include "Vst2Interface.h"
 #include "pluginterfaces/base/ipluginbase.h"
@@ -19,6 +21,12 @@ namespace Vst {
 // Presents one VST3 processor, made by class id through the module's factory,
 // to a VST2 host: the effect record, its dispatcher, parameters in
 // normalised values, processing, MIDI events and chunks.
+//
+// Threads: the audio thread processes and may set and read parameters; the
+// user-interface thread (the one that made or opened the effect, or opened
+// its window) runs the rest. Only the user-interface thread calls into the
+// controller in ways that change it, since its dependents (the window) live
+// there: host values reach the controller through a mailbox it drains.
 class Vst2Wrapper final : public IComponentHandler
 {
 public:
@@ -52,6 +60,7 @@ private:
     static float getParameterProc(AEffect* effect, int index);
 
     VstIntPtr dispatch(int opcode, int index, VstIntPtr value, void* ptr, float opt);
+    VstIntPtr answer(int opcode, int index, VstIntPtr value, void* ptr, float opt);
     void resume();
     void suspend();
     void render(float** inputs, float** outputs, int frames, bool accumulate);
@@ -67,13 +76,10 @@ private:
     bool stringToParameter(int index, const char* text);
     int indexOf(ParamID id) const;
     VstIntPtr dispatchEditor(int opcode, void* ptr);
+    void claimUiThread();
+    bool onUiThread() const;
     void showHostValues();
-
-    struct PendingValue
-    {
-        std::atomic<double> value{0.0};
-        std::atomic<bool> dirty{false};
-    };
+    void noteControllerValues();
 
     AEffect record{};
     audioMasterCallback host;
@@ -85,8 +91,9 @@ private:
     char vendor[PFactoryInfo::kNameSize] = {};
 
     std::vector<ParamID> ids; // VST2 index to VST3 id, in publication order
-    std::unique_ptr<PendingValue[]> pending;
-    std::atomic<bool> anyPending{false};
+    // Values on their way to the processor, from the host and the window:
+    // taken by the next block, or by a chunk call while suspended.
+    std::unique_ptr<Vst::Quillon::ValueMailbox> toProcessor;
     std::unique_ptr<Vst::Quillon::BlockParameterChanges> changes;
     std::unique_ptr<Vst::Quillon::BlockEventList> events;
     std::unique_ptr<Vst::Quillon::BlockEventList> pieceEvents;
@@ -99,11 +106,13 @@ private:
     IPtr<MemoryStream> chunk;
 
     IPtr<Vst2Editor> editor;
-    // While the window is open, values a host sets (from any thread) reach
-    // the controller, and so the window, at the next idle call instead.
-    std::atomic<bool> editorOpen{false};
-    std::unique_ptr<PendingValue[]> shown;
-    std::atomic<bool> anyShown{false};
+    // Host values on their way to the controller, and so the window: taken on
+    // the user-interface thread only. Its latest values answer getParameter,
+    // the controller's values as last taken answer texts asked elsewhere.
+    std::unique_ptr<Vst::Quillon::ValueMailbox> toController;
+    std::atomic<std::thread::id> uiThread;
+    int uiCallDepth = 0; // the user-interface thread's own
+    static_assert(std::atomic<std::thread::id>::is_always_lock_free, "the audio thread asks it");
 };
 
 } // namespace Vst

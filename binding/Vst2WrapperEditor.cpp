@@ -1,10 +1,57 @@
-// Vst2Wrapper: the window. Host values set while it is open reach the
-// controller, and so the window, on the host's idle calls, the user-interface
-// thread, whichever thread the host set them from.
+// Vst2Wrapper: the user-interface thread's side, the controller and its
+// window. Host values set from any thread wait in a mailbox and reach the
+// controller, and so the window, only here, at that thread's next dispatcher
+// call: the window's parameter listeners must never run beside its building
+// or tearing down.
 #include "Vst2Wrapper.h"
 
 namespace Steinberg {
 namespace Vst {
+
+// Values are taken before a call, so texts and the window show the latest;
+// after it the mailbox learns what the call changed in the controller
+// (the window's edits and refresh, a loaded chunk), for getParameter. A host
+// told of an edit may call back in: the controller is mid-edit then, so only
+// the outermost call takes values.
+VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* ptr, float opt)
+{
+    if (opcode == effOpen || opcode == effEditOpen) {
+        claimUiThread();
+    }
+    if (!onUiThread() || uiCallDepth > 0) {
+        return answer(opcode, index, value, ptr, opt);
+    }
+    ++uiCallDepth;
+    showHostValues();
+    const VstIntPtr result = answer(opcode, index, value, ptr, opt);
+    noteControllerValues();
+    --uiCallDepth;
+    return result;
+}
+
+// A host makes, opens and shows the effect on its user-interface thread; the
+// thread that opens the window surely is that thread.
+void Vst2Wrapper::claimUiThread() { uiThread.store(std::this_thread::get_id(), std::memory_order_release); }
+
+bool Vst2Wrapper::onUiThread() const
+{
+    return uiThread.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
+void Vst2Wrapper::showHostValues()
+{
+    toController->drain([this](std::size_t i, double value) {
+        controller->setParamNormalized(ids[i], value);
+        toController->settle(i, controller->getParamNormalized(ids[i]));
+    });
+}
+
+void Vst2Wrapper::noteControllerValues()
+{
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        toController->settle(i, controller->getParamNormalized(ids[i]));
+    }
+}
 
 VstIntPtr Vst2Wrapper::dispatchEditor(int opcode, void* ptr)
 {
@@ -21,34 +68,15 @@ VstIntPtr Vst2Wrapper::dispatchEditor(int opcode, void* ptr)
         return rect ? 1 : 0;
     }
     case effEditOpen:
-        if (!editor->open(ptr)) {
-            return 0;
-        }
-        editorOpen.store(true, std::memory_order_release);
-        return 1;
+        return editor->open(ptr) ? 1 : 0;
     case effEditClose:
-        editorOpen.store(false, std::memory_order_release);
-        showHostValues();
         editor->close();
         return 1;
     case effEditIdle:
-        showHostValues();
         editor->idle();
         return 1;
     default:
         return 0;
-    }
-}
-
-void Vst2Wrapper::showHostValues()
-{
-    if (!anyShown.exchange(false, std::memory_order_acq_rel)) {
-        return;
-    }
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (shown[i].dirty.exchange(false, std::memory_order_acq_rel)) {
-            controller->setParamNormalized(ids[i], shown[i].value.load(std::memory_order_relaxed));
-        }
     }
 }
 
