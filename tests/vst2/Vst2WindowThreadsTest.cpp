@@ -39,6 +39,8 @@ constexpr int kHeight = 328;
 // switch, the pad and their texts. Order and Mod Source stay put, so the
 // effect never limits Depth by itself and the window shows what was set.
 constexpr std::array<int, 6> kAutomated = {0, 1, 2, 3, kDepth, kDryWet};
+// At least this many times open and closed, however slow the runtime.
+constexpr int kCycles = 4;
 
 void onAnotherThread(const std::function<void()>& work) { std::thread(work).join(); }
 
@@ -128,8 +130,9 @@ TEST_F(Vst2WindowThreads, AutomationWhileTheWindowOpensAndClosesAgainAndAgain)
     });
 
     int cycles = 0;
+    int opened = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (std::chrono::steady_clock::now() < until) {
+    while (cycles < kCycles || std::chrono::steady_clock::now() < until) {
         ERect* rect = nullptr;
         effect.dispatch(effEditGetRect, 0, 0, &rect);
         if (open(effect)) {
@@ -138,8 +141,9 @@ TEST_F(Vst2WindowThreads, AutomationWhileTheWindowOpensAndClosesAgainAndAgain)
                 usleep(2000);
             }
             effect.dispatch(effEditClose);
-            ++cycles;
+            ++opened;
         }
+        ++cycles;
     }
     // The last values arrive while the window stands open.
     const bool openAtTheEnd = open(effect);
@@ -150,7 +154,7 @@ TEST_F(Vst2WindowThreads, AutomationWhileTheWindowOpensAndClosesAgainAndAgain)
     }
     stop.store(true, std::memory_order_relaxed);
     audio.join();
-    EXPECT_GT(cycles, 3);
+    EXPECT_EQ(opened, cycles);
     ASSERT_TRUE(openAtTheEnd);
 
     idleFor(effect, 300);
