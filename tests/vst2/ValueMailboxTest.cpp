@@ -68,7 +68,7 @@ TEST(ValueMailboxThreads, PosterReadsBackItsOwnPostsWhileTheReaderTakesAndSettle
     int misread = 0;
     std::thread poster([&] {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (posted < kPosts && (posted % 1024 != 0 || std::chrono::steady_clock::now() < until)) {
+        while (posted < kPosts && std::chrono::steady_clock::now() < until) {
             ++posted;
             mailbox.post(1, posted);
             for (int watch = 0; watch < kWatches; ++watch) {
