@@ -34,7 +34,9 @@ tresult Processor::loadComponentState(IBStream* state)
     if (read.refused) {
         return kResultFalse;
     }
-    HeldState restored = heldNow();
+    // Only the values read count; the rest stay as the effect holds them.
+    HeldState restored;
+    restored.values.assign(static_cast<std::size_t>(effect->controls.count()), 0.0);
     restored.count = static_cast<int>(read.values.size());
     std::copy(read.values.begin(), read.values.end(), restored.values.begin());
     restored.bypassApplies = read.bypassApplies;
