@@ -22,9 +22,9 @@ public:
     // response's magnitudes times the largest input it has had: under 3.6
     // for corners from 20 Hz at the bandwidths up to 10 Hz that run away.
     static constexpr float kHeadroom = 4.0f;
-    // After the input stops, an all-pass section rings on at up to twice its
-    // level: this release stays above that for every Resonance from 0.06 Hz
-    // (whose ringing halves in 2 s) and for the first order's lowest corner.
+    // After the input stops an all-pass section rings on, under 2.6 times the
+    // input's level, halving in 0.11 s / Resonance: no faster than this for
+    // every Resonance from 0.06 Hz up, and for the first order at 1 Hz.
     static constexpr double kHalfLifeSeconds = 2.0;
     // Fast enough that only a few frames are held at the ceiling, slow
     // enough that the fall is no click: the ringing shrinks by 2% a frame
@@ -32,7 +32,8 @@ public:
     static constexpr double kFadeSeconds = 0.001;
     static constexpr double kFadeTimeConstants = 5.0;
     // As if the ringing were 8 Hz wider: it outpaces the pumping of every
-    // swept setting measured, and takes little from a notch that narrow.
+    // swept setting measured. The notches that run away, a few hertz wide at
+    // most, are left shallower while it stays.
     static constexpr double kLeakSeconds = 0.02;
     // Automation moves a control every block: lifting the leak at each move
     // would let a runaway swell again and again while it plays.
@@ -43,21 +44,13 @@ public:
 
     RunawayGuard() { setSampleRate(44100); }
 
-    void setSampleRate(int32_t sampleRate)
-    {
-        const double rate = sampleRate;
-        release = static_cast<float>(std::exp2(-1.0 / (kHalfLifeSeconds * rate)));
-        fadeKeep = static_cast<float>(std::exp(-1.0 / (kFadeSeconds * rate)));
-        fadeFrames = static_cast<int>(std::ceil(kFadeTimeConstants * kFadeSeconds * rate));
-        leakKeep = static_cast<float>(std::exp(-1.0 / (kLeakSeconds * rate)));
-        settleFrames = static_cast<int>(std::ceil(kSettleSeconds * rate));
-    }
+    void setSampleRate(int32_t sampleRate);
 
     // A new start: no input heard, no runaway seen.
     void reset()
     {
         peak = kQuietest;
-        reining = false;
+        passing = kHeadroom;
         fadeLeft = 0;
         settleLeft = 0;
     }
@@ -73,40 +66,27 @@ public:
         // A non-finite input restarts the section from silence; it is no level.
         const float heard = level <= std::numeric_limits<float>::max() ? level : 0.0f;
         peak = std::max(std::max(peak * release, heard), kQuietest);
-        ceiling = kHeadroom * peak;
     }
 
     // After the section, with its outputs: whether they go out as they are.
+    // Each output is compared on its own: which is the louder is a coin toss,
+    // and a branch on it would be mispredicted every other frame. While the
+    // leak stays the threshold is below zero, so no frame passes.
     bool passes(float left, float right) const
     {
-        return std::max(std::fabs(left), std::fabs(right)) <= ceiling && !reining;
+        const float threshold = passing * peak;
+        return (std::fabs(left) <= threshold) & (std::fabs(right) <= threshold);
     }
+
+    struct Outputs
+    {
+        float left;
+        float right;
+    };
 
     // A frame that does not pass: held at the ceiling if past it, and the
     // section's ringing faded or leaked.
-    void rein(CBiQuad& section, float& left, float& right)
-    {
-        if (!(std::max(std::fabs(left), std::fabs(right)) <= ceiling)) {
-            left = std::clamp(left, -ceiling, ceiling);
-            right = std::clamp(right, -ceiling, ceiling);
-            reining = true;
-            fadeLeft = fadeFrames;
-            settleLeft = 0;
-        } else if (settleLeft > 0 && --settleLeft == 0) {
-            reining = false;
-            return;
-        }
-        float keep = leakKeep;
-        if (fadeLeft > 0) {
-            --fadeLeft;
-            keep = fadeKeep;
-        }
-        // Scaling the past outputs alone would move the poles, not damp
-        // them: near 0 Hz the section would then boost. Their difference
-        // from the past inputs is the ringing; it decays as a whole.
-        section.yDelay1 = section.xDelay1 + keep * (section.yDelay1 - section.xDelay1);
-        section.yDelay2 = section.xDelay2 + keep * (section.yDelay2 - section.xDelay2);
-    }
+    Outputs rein(CBiQuad& section, float left, float right);
 
     float recentPeak() const { return peak; }
 
@@ -116,9 +96,12 @@ private:
     float leakKeep = 1.0f;
     int fadeFrames = 0;
     int settleFrames = 0;
+    // No output is at or below a threshold under zero.
+    static constexpr float kLeaking = -1.0f;
+
     float peak = kQuietest;
-    float ceiling = kHeadroom * kQuietest;
-    bool reining = false;
+    // kHeadroom, or kLeaking while the leak stays.
+    float passing = kHeadroom;
     int fadeLeft = 0;
     int settleLeft = 0;
 };

@@ -46,10 +46,11 @@ protected:
     std::pair<float, float> frame(float inLeft, float inRight, float outLeft, float outRight)
     {
         guard.follow(inLeft, inRight);
-        if (!guard.passes(outLeft, outRight)) {
-            guard.rein(section, outLeft, outRight);
+        if (guard.passes(outLeft, outRight)) {
+            return {outLeft, outRight};
         }
-        return {outLeft, outRight};
+        const RunawayGuard::Outputs held = guard.rein(section, outLeft, outRight);
+        return {held.left, held.right};
     }
 
     RunawayGuard guard;
