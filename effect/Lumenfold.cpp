@@ -121,6 +121,8 @@ bool CLumenfold::prepare()
 {
     m_AllPass.clearState();
     holdFixedCorner();
+    m_Guard.setSampleRate(sampleRate);
+    m_Guard.reset();
 
     m_Oscillator.frequency = m_fLFORate;
     m_Oscillator.bandLimited = 0;
@@ -134,6 +136,10 @@ bool CLumenfold::prepare()
 
 bool CLumenfold::controlChanged(int controlId)
 {
+    // Whatever shapes the section may have ended a runaway; Dry/Wet only mixes.
+    if (controlId != kDryWet) {
+        m_Guard.shapeChanged();
+    }
     switch (controlId) {
     case kRate:
         m_Oscillator.frequency = m_fLFORate;

@@ -4,6 +4,7 @@
 
 #include "dsp/AllPassCorner.h"
 #include "dsp/BiQuad.h"
+#include "dsp/RunawayGuard.h"
 #include "dsp/WaveTableLFO.h"
 #include "effect/PerCent.h"
 #include "effect/SweepAhead.h"
@@ -11,7 +12,8 @@
 
 // The phaser: one all-pass section whose corner frequency is fixed by
 // "Frequency" or swept by the LFO or by the input itself, mixed with the dry
-// signal. Left and right samples run through the one section in turn.
+// signal. Left and right samples run through the one section in turn; a
+// guard keeps a section the sweep pumps up from reaching the output.
 class CLumenfold : public CPlugIn
 {
 public:
@@ -46,8 +48,14 @@ public:
         } else if (m_uModSource != kSourceNone) {
             modulateFilter((xL + xR) / 10.0f);
         }
-        const float yL = m_AllPass.filterSample(xL);
-        const float yR = m_AllPass.filterSample(xR);
+        m_Guard.follow(xL, xR);
+        float yL = m_AllPass.filterSample(xL);
+        float yR = m_AllPass.filterSample(xR);
+        if (!m_Guard.passes(yL, yR)) {
+            const RunawayGuard::Outputs held = m_Guard.rein(m_AllPass, yL, yR);
+            yL = held.left;
+            yR = held.right;
+        }
 
         const double w = m_DryWetShare.of(m_fDryWet);
         outputFrame[0] = static_cast<float>((1.0 - w) * inputFrame[0] + w * yL);
@@ -131,6 +139,7 @@ private:
     void updateLFOIncrement();
 
     CBiQuad m_AllPass;
+    RunawayGuard m_Guard;
     float m_fSweepMaxHz = 18000.0f;
     float m_fSweepMinHz = 20.0f;
     CWaveTableLFO m_Oscillator;
