@@ -75,7 +75,7 @@ public:
     bool passes(float left, float right) const
     {
         const float threshold = passing * peak;
-        return (std::fabs(left) <= threshold) & (std::fabs(right) <= threshold);
+        return std::fabs(left) <= threshold && std::fabs(right) <= threshold;
     }
 
     struct Outputs
