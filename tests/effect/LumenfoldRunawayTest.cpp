@@ -304,7 +304,8 @@ TEST_F(Runaway, EveryFrameStaysWithinTheBoundAndPlainWhereThatDoes)
                              << (row.order == kFirst ? "first order" : "second order") << ", Rate " << row.rate
                              << ", Resonance " << row.resonance << ", Depth " << row.depth);
                 row.fs = fs;
-                const Outcome r = runBeside(*effect, start(row), inputs[input], frames);
+                const Settings settings = start(row);
+                const Outcome r = runBeside(*effect, settings, inputs[input], frames);
                 EXPECT_EQ(r.pastBound, -1) << "largest ratio " << r.largest;
                 EXPECT_EQ(r.different, -1) << "the plain arithmetic leaves the bound at frame " << r.plainLeaves;
             }
