@@ -13,8 +13,9 @@ build=build/tsan
 # Only these are built: the executables that hold the threaded tests (they
 # pull in the modules they load), which keeps the run short.
 targets=(binding_tests vst2_tests editor_tests)
-# ctest names are Suite.Test. A process in, processing while other instances
-# come and go on the main thread, is a threaded host test by another name.
+# ctest names are Suite.Test. One instance processing on a thread of its own
+# while others come and go on the main thread is a threaded host test by an
+# older name.
 selection='Threads|^HostRobustnessLifecycle\.InstancesComeAndGoWhileAnotherProcesses$'
 
 log=$(mktemp)
