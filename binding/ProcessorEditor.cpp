@@ -32,8 +32,11 @@ tresult Processor::receiveText(const char* text)
     if (!effect || !text || std::strcmp(text, VST3EditorVR::kTimerPingText) != 0) {
         return kResultOk;
     }
-    const bool asked = active ? refreshAfterBoundary.exchange(false, std::memory_order_acquire)
-                              : effect->editorRefreshPending.exchange(0, std::memory_order_relaxed) == 1;
+    // A host may process without activating: a block's request counts then too.
+    bool asked = refreshAfterBoundary.exchange(false, std::memory_order_acquire);
+    if (!active) {
+        asked = effect->editorRefreshPending.exchange(0, std::memory_order_relaxed) == 1 || asked;
+    }
     if (!asked) {
         return kResultOk;
     }

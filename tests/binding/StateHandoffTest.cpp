@@ -21,7 +21,6 @@ using namespace TestHost;
 constexpr ParamID kFrequency = 2;
 constexpr ParamID kDepth = 4;
 constexpr ParamID kDryWet = 5;
-constexpr ParamID kBypass = 2056;
 constexpr int32 kFrames = 64;
 
 // Self-modulated first order at the depth limit, bypassed; then a sweep at a
