@@ -91,13 +91,15 @@ public:
     float recentPeak() const { return peak; }
 
 private:
+    // No output is at or below a threshold under zero.
+    static constexpr float kLeaking = -1.0f;
+
+    // Per frame, at the sample rate.
     float release = 1.0f;
     float fadeKeep = 1.0f;
     float leakKeep = 1.0f;
     int fadeFrames = 0;
     int settleFrames = 0;
-    // No output is at or below a threshold under zero.
-    static constexpr float kLeaking = -1.0f;
 
     float peak = kQuietest;
     // kHeadroom, or kLeaking while the leak stays.
