@@ -1,5 +1,8 @@
 #include "TextConversion.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Steinberg {
 namespace Vst {
 namespace Quillon {
@@ -68,6 +71,16 @@ bool string128ToAscii(const TChar* text, char* out, std::size_t size)
     }
     out[i] = '\0';
     return true;
+}
+
+void copyUtf8Field(char* out, std::size_t size, const std::string& text)
+{
+    std::size_t n = std::min(text.size(), size - 1);
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
+        --n;
+    }
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
 }
 
 } // namespace Quillon

@@ -22,6 +22,10 @@ std::string string128ToUtf8(const TChar* text);
 // not fit in `size` bytes with its terminator.
 bool string128ToAscii(const TChar* text, char* out, std::size_t size);
 
+// Copies UTF-8 into a C field of `size` bytes: at most size - 1 bytes, never
+// splitting a character, always terminated.
+void copyUtf8Field(char* out, std::size_t size, const std::string& text);
+
 } // namespace Quillon
 } // namespace Vst
 } // namespace Steinberg

@@ -9,6 +9,7 @@
 #include "ProcessorIds.h"
 #include "RawMidiMarker.h"
 #include "TextConversion.h"
+#include "Vst2ParameterProperties.h"
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
@@ -26,18 +27,6 @@ constexpr int kSetBypassOpcode = 44;
 Vst2Wrapper* wrapperOf(AEffect* effect)
 {
     return effect ? static_cast<Vst2Wrapper*>(effect->object) : nullptr;
-}
-
-// Copies at most size - 1 bytes, never splitting a UTF-8 character, and
-// always terminates.
-void copyField(char* out, std::size_t size, const std::string& text)
-{
-    std::size_t n = std::min(text.size(), size - 1);
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
-        --n;
-    }
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
 }
 
 std::string trimmedRight(std::string text)
@@ -247,12 +236,12 @@ VstIntPtr Vst2Wrapper::answer(int opcode, int index, VstIntPtr value, void* ptr,
         return 0;
     case effGetProgramName:
         if (ptr) {
-            copyField(static_cast<char*>(ptr), kVstMaxProgNameLen, "Default");
+            Vst::Quillon::copyUtf8Field(static_cast<char*>(ptr), kVstMaxProgNameLen, "Default");
         }
         return 0;
     case effGetProgramNameIndexed:
         if (ptr && index == 0) {
-            copyField(static_cast<char*>(ptr), kVstMaxProgNameLen, "Default");
+            Vst::Quillon::copyUtf8Field(static_cast<char*>(ptr), kVstMaxProgNameLen, "Default");
             return 1;
         }
         return 0;
@@ -265,14 +254,15 @@ VstIntPtr Vst2Wrapper::answer(int opcode, int index, VstIntPtr value, void* ptr,
         return 0;
     case effCanBeAutomated: {
         ParameterInfo info{};
-        for (int32 i = 0; i < controller->getParameterCount(); ++i) {
-            if (index >= 0 && index < static_cast<int>(ids.size()) &&
-                controller->getParameterInfo(i, info) == kResultOk &&
-                info.id == ids[static_cast<std::size_t>(index)]) {
-                return (info.flags & ParameterInfo::kCanAutomate) ? 1 : 0;
-            }
+        return parameterInfo(index, info) && (info.flags & ParameterInfo::kCanAutomate) ? 1 : 0;
+    }
+    case Vst2ParameterProperties::kOpcode: {
+        ParameterInfo info{};
+        if (!ptr || !parameterInfo(index, info)) {
+            return 0;
         }
-        return 0;
+        describeParameter(info, *static_cast<Vst2ParameterProperties*>(ptr));
+        return 1;
     }
     case effString2Parameter:
         if (index < 0 || index >= static_cast<int>(ids.size())) {
@@ -309,8 +299,9 @@ VstIntPtr Vst2Wrapper::answer(int opcode, int index, VstIntPtr value, void* ptr,
             auto* pin = static_cast<VstPinProperties*>(ptr);
             std::memset(pin, 0, sizeof *pin);
             const std::string side = opcode == effGetInputProperties ? "In " : "Out ";
-            copyField(pin->label, sizeof pin->label, side + (index == 0 ? "L" : "R"));
-            copyField(pin->shortLabel, sizeof pin->shortLabel, side + (index == 0 ? "L" : "R"));
+            Vst::Quillon::copyUtf8Field(pin->label, sizeof pin->label, side + (index == 0 ? "L" : "R"));
+            Vst::Quillon::copyUtf8Field(pin->shortLabel, sizeof pin->shortLabel,
+                                        side + (index == 0 ? "L" : "R"));
             return 1;
         }
         return 0;
@@ -324,13 +315,13 @@ VstIntPtr Vst2Wrapper::answer(int opcode, int index, VstIntPtr value, void* ptr,
     case effGetEffectName:
     case effGetProductString:
         if (ptr) {
-            copyField(static_cast<char*>(ptr), kNameField, classInfo.name);
+            Vst::Quillon::copyUtf8Field(static_cast<char*>(ptr), kNameField, classInfo.name);
             return 1;
         }
         return 0;
     case effGetVendorString:
         if (ptr) {
-            copyField(static_cast<char*>(ptr), kNameField, vendor);
+            Vst::Quillon::copyUtf8Field(static_cast<char*>(ptr), kNameField, vendor);
             return 1;
         }
         return 0;
@@ -378,6 +369,21 @@ VstIntPtr Vst2Wrapper::answer(int opcode, int index, VstIntPtr value, void* ptr,
     }
 }
 
+// The description of the parameter at a VST2 index; false for none.
+bool Vst2Wrapper::parameterInfo(int index, ParameterInfo& info) const
+{
+    if (index < 0 || index >= static_cast<int>(ids.size())) {
+        return false;
+    }
+    const ParamID id = ids[static_cast<std::size_t>(index)];
+    for (int32 i = 0; i < controller->getParameterCount(); ++i) {
+        if (controller->getParameterInfo(i, info) == kResultOk && info.id == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Vst2Wrapper::parameterText(int opcode, int index, char* text) const
 {
     text[0] = '\0';
@@ -395,16 +401,13 @@ void Vst2Wrapper::parameterText(int opcode, int index, char* text) const
             result = Vst::Quillon::string128ToUtf8(display);
         }
     } else {
-        for (int32 i = 0; i < controller->getParameterCount(); ++i) {
-            ParameterInfo info{};
-            if (controller->getParameterInfo(i, info) == kResultOk && info.id == id) {
-                result = opcode == effGetParamName ? Vst::Quillon::string128ToUtf8(info.title)
-                                                   : trimmedRight(Vst::Quillon::string128ToUtf8(info.units));
-                break;
-            }
+        ParameterInfo info{};
+        if (parameterInfo(index, info)) {
+            result = opcode == effGetParamName ? Vst::Quillon::string128ToUtf8(info.title)
+                                               : trimmedRight(Vst::Quillon::string128ToUtf8(info.units));
         }
     }
-    copyField(text, kVstMaxParamStrLen, result);
+    Vst::Quillon::copyUtf8Field(text, kVstMaxParamStrLen, result);
 }
 
 bool Vst2Wrapper::stringToParameter(int index, const char* text)

@@ -72,6 +72,7 @@ private:
     VstIntPtr getChunk(void** data);
     VstIntPtr setChunk(const void* data, VstIntPtr size);
     void syncControllerWithComponent();
+    bool parameterInfo(int index, ParameterInfo& info) const;
     void parameterText(int opcode, int index, char* text) const;
     bool stringToParameter(int index, const char* text);
     int indexOf(ParamID id) const;
