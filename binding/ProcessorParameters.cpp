@@ -58,6 +58,40 @@ bool enumItemText(const char* list, int n, std::string& item)
     return true;
 }
 
+// Thousands of hertz, as musicians type them: "2.5k", "2.5 kHz", any case.
+// False for any other text, which the parameter reads its own way.
+bool readKilohertz(const char* text, double& hertz)
+{
+    char* end = nullptr;
+    const double kilohertz = std::strtod(text, &end);
+    if (end == text) {
+        return false;
+    }
+    while (*end == ' ') {
+        ++end;
+    }
+    if (*end != 'k' && *end != 'K') {
+        return false;
+    }
+    ++end;
+    if ((end[0] == 'h' || end[0] == 'H') && (end[1] == 'z' || end[1] == 'Z')) {
+        end += 2;
+    }
+    while (*end == ' ') {
+        ++end;
+    }
+    hertz = kilohertz * 1000.0;
+    return *end == '\0' && std::isfinite(hertz);
+}
+
+// The effect pads its units with spaces.
+bool isInHertz(const Parameter& parameter)
+{
+    std::string units = string128ToUtf8(parameter.getInfo().units);
+    units.erase(units.find_last_not_of(' ') + 1);
+    return units == "Hz";
+}
+
 struct String128Text
 {
     explicit String128Text(const char* text) { asciiToString128(text, value); }
@@ -215,6 +249,14 @@ tresult PLUGIN_API Processor::getParamValueByString(ParamID tag, TChar* string, 
     if (parameter && !(parameter->getInfo().flags & ParameterInfo::kIsList) &&
         string128ToAscii(bounded, ascii, sizeof ascii) && !std::isfinite(std::strtod(ascii, nullptr))) {
         return kResultFalse;
+    }
+    double hertz = 0.0;
+    if (parameter && isInHertz(*parameter) && string128ToAscii(bounded, ascii, sizeof ascii) &&
+        readKilohertz(ascii, hertz)) {
+        // Brought into the range, as the SDK does with a plain number.
+        const double plain = std::clamp(hertz, parameter->toPlain(0.0), parameter->toPlain(1.0));
+        valueNormalized = std::clamp(parameter->toNormalized(plain), 0.0, 1.0);
+        return kResultOk;
     }
     // The SDK's number scanning throws on malformed UTF-16; nothing may
     // unwind into the host.

@@ -350,6 +350,14 @@ const ParseRow kParses[] = {
     {"RateDecimal", "", 0, "2.5", true,
      (2.5 - phaserRatePlain(0.0)) / (phaserRatePlain(1.0) - phaserRatePlain(0.0)), 0.0},
     {"FrequencyWhole", "", 2, "5000.75", true, 0.25, 0.0},
+    // Hertz also read in thousands: 2500 Hz on 1..20000 is 2499 / 19999.
+    {"FrequencyKilo", "", 2, "2.5k", true, 2499.0 / 19999.0, 0.0},
+    {"FrequencyKiloHertz", "", 2, "2.5kHz", true, 2499.0 / 19999.0, 0.0},
+    {"FrequencyKiloHertzSpacedAnyCase", "", 2, " 2.5 KHZ ", true, 2499.0 / 19999.0, 0.0},
+    {"FrequencyKiloAboveRange", "", 2, "25k", true, 1.0, 0.0},
+    {"RateKilo", "", 0, "0.005k", true,
+     (5.0 - phaserRatePlain(0.0)) / (phaserRatePlain(1.0) - phaserRatePlain(0.0)), 0.0},
+    {"FrequencyKiloNoNumber", "", 2, "k", false, 0.0, 0.0},
     {"BypassOn", "", 2056, "1", true, 1.0, 0.0},
     {"StepsWhole", "Effect", 0, "7", true, 0.7, 0.0},
     {"OffsetNegative", "Effect", 2, "-0.5", true, 0.25, 0.0},
@@ -357,6 +365,8 @@ const ParseRow kParses[] = {
     {"ToggleWordIsNotAnItem", "Effect", 6, "SWITCH_ON", false, 0.0, 0.0},
     // Single-precision curve: the midpoint comes back within float error.
     {"CutoffMiddle", "Effect", 4, "2020", true, 0.5, 1e-6},
+    {"CutoffMiddleKilo", "Effect", 4, "2.02k", true, 0.5, 1e-6},
+    {"CutoffKiloBelowRange", "Effect", 4, "0.005k", true, 0.0, 0.0},
     // Off the curve's range, typed values are brought into it.
     {"CutoffBelowRange", "Effect", 4, "5", true, 0.0, 0.0},
     {"CutoffNegative", "Effect", 4, "-100", true, 0.0, 0.0},
