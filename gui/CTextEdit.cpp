@@ -14,8 +14,10 @@ namespace {
 constexpr int32_t kFirstPrintable = 0x20;
 constexpr int32_t kDeleteCharacter = 0x7f;
 constexpr int32_t kLastCodePoint = 0x10ffff;
-// The caret stops short of the view's top and bottom by this much.
+// The caret and the selection stop short of the view's top and bottom by this much.
 constexpr CCoord kCaretInset = 2;
+// The selection is the text's own colour at this opacity, so the text stays legible on it.
+constexpr uint8_t kSelectionAlpha = 90;
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
 
@@ -65,6 +67,24 @@ std::string encodeUtf8(int32_t c)
 
 bool isTypable(int32_t c) { return c >= kFirstPrintable && c != kDeleteCharacter && c <= kLastCodePoint; }
 
+// The character a key types, or 0 for a key that types none.
+int32_t typedCharacter(const VstKeyCode& keyCode)
+{
+    int32_t character = keyCode.character;
+    if (character == 0 && keyCode.virt == VKEY_SPACE) {
+        character = ' ';
+    }
+    // Other named keys, such as Tab, are for the frame.
+    if (keyCode.virt != 0 && keyCode.virt != VKEY_SPACE) {
+        return 0;
+    }
+    // Control chords are shortcuts for someone else, not text.
+    if ((keyCode.modifier & MODIFIER_CONTROL) || !isTypable(character)) {
+        return 0;
+    }
+    return character;
+}
+
 } // namespace
 
 CTextEdit::CTextEdit(const CRect& size, IControlListener* listener, int32_t tag, const std::string& text,
@@ -109,6 +129,7 @@ void CTextEdit::takeFocus()
     typing = true;
     editText = shownText();
     caret = editText.size();
+    allSelected = !editText.empty();
     invalid();
 }
 
@@ -131,10 +152,11 @@ void CTextEdit::commit()
     typing = false;
     setText(editText);
     float newValue = value;
-    if (stringToValueFunction && stringToValueFunction(text, newValue, this)) {
+    // A refused text changes nothing, so nobody is told of a change.
+    if (!stringToValueFunction || stringToValueFunction(text, newValue, this)) {
         setValue(newValue);
+        valueChanged();
     }
-    valueChanged();
     setDirty();
     invalid();
     releaseFocus();
@@ -156,6 +178,34 @@ int32_t CTextEdit::onKeyDown(VstKeyCode& keyCode)
 {
     if (!typing) {
         return -1;
+    }
+    if (allSelected) {
+        switch (keyCode.virt) {
+        case VKEY_BACK:
+        case VKEY_DELETE:
+            editText.clear();
+            caret = 0;
+            allSelected = false;
+            invalid();
+            return 1;
+        case VKEY_LEFT:
+        case VKEY_HOME:
+            caret = 0;
+            allSelected = false;
+            invalid();
+            return 1;
+        case VKEY_RIGHT:
+        case VKEY_END:
+            allSelected = false;
+            invalid();
+            return 1;
+        default:
+            if (typedCharacter(keyCode) != 0) {
+                editText.clear();
+                caret = 0;
+                allSelected = false;
+            }
+        }
     }
     switch (keyCode.virt) {
     case VKEY_RETURN:
@@ -188,16 +238,8 @@ int32_t CTextEdit::onKeyDown(VstKeyCode& keyCode)
         caret = editText.size();
         break;
     default: {
-        int32_t character = keyCode.character;
-        if (character == 0 && keyCode.virt == VKEY_SPACE) {
-            character = ' ';
-        }
-        // Other named keys, such as Tab, are for the frame.
-        if (keyCode.virt != 0 && keyCode.virt != VKEY_SPACE) {
-            return -1;
-        }
-        // Control chords are shortcuts for someone else, not text.
-        if ((keyCode.modifier & MODIFIER_CONTROL) || !isTypable(character)) {
+        const int32_t character = typedCharacter(keyCode);
+        if (character == 0) {
             return -1;
         }
         const std::string typed = encodeUtf8(character);
@@ -218,15 +260,20 @@ void CTextEdit::draw(CDrawContext* context)
     }
     drawBack(context);
     if (typing) {
+        if (allSelected) {
+            drawSelection(context);
+        }
         drawPlatformText(context, editText);
-        drawCaret(context);
+        if (!allSelected) {
+            drawCaret(context);
+        }
     } else if (!(style & kNoTextStyle)) {
         drawPlatformText(context, shownText());
     }
     setDirty(false);
 }
 
-void CTextEdit::drawCaret(CDrawContext* context)
+CCoord CTextEdit::textLeft(CDrawContext* context) const
 {
     context->setFont(fontID);
     const CCoord textWidth = context->getStringWidth(editText);
@@ -236,7 +283,22 @@ void CTextEdit::drawCaret(CDrawContext* context)
     } else if (horiTxtAlign == kRightText) {
         start = size.right - textWidth;
     }
-    const CCoord x = std::round(start) + context->getStringWidth(editText.substr(0, caret));
+    return std::round(start);
+}
+
+void CTextEdit::drawSelection(CDrawContext* context)
+{
+    const CCoord left = textLeft(context);
+    const CRect selection(left, size.top + kCaretInset, left + context->getStringWidth(editText),
+                          size.bottom - kCaretInset);
+    context->setDrawMode(kAliasing);
+    context->setFillColor(CColor(fontColor.red, fontColor.green, fontColor.blue, kSelectionAlpha));
+    context->drawRect(selection, kDrawFilled);
+}
+
+void CTextEdit::drawCaret(CDrawContext* context)
+{
+    const CCoord x = textLeft(context) + context->getStringWidth(editText.substr(0, caret));
     context->setDrawMode(kAliasing);
     context->setLineWidth(1);
     context->setFrameColor(fontColor);

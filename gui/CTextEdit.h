@@ -7,8 +7,9 @@
 
 namespace VSTGUI {
 
-// A label the user types into once it has the frame's focus. Return, Enter
-// or losing the focus commits the typed text; Escape drops it.
+// A label the user types into once it has the frame's focus. Editing starts
+// with the whole text selected, so typing replaces it. Return, Enter or
+// losing the focus commits the typed text; Escape drops it.
 class CTextEdit : public CTextLabel
 {
 public:
@@ -42,13 +43,18 @@ protected:
     virtual void cancel();
     // Gives the frame's focus back, if this view holds it.
     void releaseFocus();
+    // Where the typed text starts, as drawPlatformText places it.
+    CCoord textLeft(CDrawContext* context) const;
     void drawCaret(CDrawContext* context);
+    void drawSelection(CDrawContext* context);
 
     StringToValueFunction stringToValueFunction;
     bool typing = false;
     std::string editText;
     // A byte index into editText, always at the start of a character.
     size_t caret = 0;
+    // The whole of editText is selected; the next key acts on all of it.
+    bool allSelected = false;
 };
 
 } // namespace VSTGUI

@@ -220,7 +220,7 @@ TEST_F(Description, SteppedParametersAreSwitchKnobsWithAFramePerItem)
         for (const PlacedView& view : views) {
             const Element& e = *view.element;
             if (e.has("control-tag") && idOf(e) == static_cast<long>(instance.idOf(title)) &&
-                e.attribute("class") != "CParamDisplay") {
+                e.attribute("class") != "CTextEdit") {
                 ++switches;
                 EXPECT_EQ(e.attribute("custom-view-name"), "KnobSwitchView") << title;
                 EXPECT_EQ(std::atoi(e.attribute("sub-pixmaps").c_str()), items) << title;
@@ -231,7 +231,7 @@ TEST_F(Description, SteppedParametersAreSwitchKnobsWithAFramePerItem)
 }
 
 // Each parameter by its title as the module publishes it, the tag name the
-// description gives it, and whether a value text shows under it (the bypass
+// description gives it, and whether a value text to type into shows under it (the bypass
 // switch shows its state in its own picture).
 struct ParameterCase
 {
@@ -286,7 +286,7 @@ TEST_P(ParameterView, HasItsTitleControlAndValueBoundToThePublishedId)
         const std::string kind = e.attribute("class");
         if (kind == "CTextLabel" && e.attribute("title") == c.title) {
             title = &view;
-        } else if (kind == "CParamDisplay" && idOf(e) == static_cast<long>(id)) {
+        } else if (kind == "CTextEdit" && idOf(e) == static_cast<long>(id)) {
             value = &view;
         } else if (e.has("control-tag") && idOf(e) == static_cast<long>(id)) {
             control = &view;

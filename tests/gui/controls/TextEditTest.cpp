@@ -1,6 +1,7 @@
-// The text edit through the frame's focus and keys: typing and moving the
-// caret, committing with Return, Enter or a focus change through the text
-// function, cancelling with Escape, and the caret drawn while typing.
+// The text edit through the frame's focus and keys: the whole text selected
+// on opening, typing and moving the caret, committing with Return, Enter or
+// a focus change through the text function, cancelling with Escape, and the
+// caret or the selection drawn while typing.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ protected:
         }
     }
     void press(uint8_t virt) { keyDown(frame.get(), 0, virt); }
+    // Opens the edit and drops the selection, the caret at the end.
+    void openAtEnd()
+    {
+        mouseDown(frame.get(), 50, 20);
+        press(VKEY_END);
+    }
 
     RecordingListener listener;
     CTextEdit* edit = nullptr;
@@ -92,7 +99,9 @@ class TextEditKeyTest : public TextEditTest, public ::testing::WithParamInterfac
 TEST_P(TextEditKeyTest, CommitsTheTypedText)
 {
     make(GetParam().initial);
-    mouseDown(frame.get(), 50, 20);
+    // The typed text is the point here, not a value read from it.
+    edit->setStringToValueFunction(nullptr);
+    openAtEnd();
     ASSERT_TRUE(edit->isEditingText());
     for (VstKeyCode key : GetParam().keys) {
         frame->platformOnKeyDown(key);
@@ -109,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TextEditKeyTest, ::testing::ValuesIn(kKeyCases),
 TEST_F(TextEditTest, ReturnSetsTheValueThroughTheTextFunction)
 {
     make("0.5");
-    mouseDown(frame.get(), 50, 20);
+    openAtEnd();
     press(VKEY_BACK);
     type("75");
     press(VKEY_RETURN);
@@ -124,11 +133,13 @@ TEST_F(TextEditTest, TextTheFunctionRefusesKeepsTheValue)
 {
     make("0.5");
     edit->setValue(0.5f);
-    mouseDown(frame.get(), 50, 20);
+    openAtEnd();
     type("x");
     press(VKEY_RETURN);
     EXPECT_EQ(edit->getText(), "0.5x");
     EXPECT_FLOAT_EQ(edit->getValue(), 0.5f);
+    // Nothing changed, so nobody is told.
+    EXPECT_TRUE(listener.events().empty());
 }
 
 TEST_F(TextEditTest, EscapeDropsTheTypedText)
@@ -148,7 +159,7 @@ TEST_F(TextEditTest, EscapeDropsTheTypedText)
 TEST_F(TextEditTest, ClickingElsewhereCommits)
 {
     make("0.5");
-    mouseDown(frame.get(), 50, 20);
+    openAtEnd();
     mouseUp(frame.get(), 50, 20);
     type("5");
     mouseDown(frame.get(), 150, 40);
@@ -163,7 +174,7 @@ TEST_F(TextEditTest, FocusMovingToAnotherEditCommits)
     make("1");
     auto* other = new CTextEdit(CRect(120, 10, 190, 30), nullptr, 6, "2");
     frame->addView(other);
-    mouseDown(frame.get(), 50, 20);
+    openAtEnd();
     type("0");
     mouseDown(frame.get(), 150, 20);
     EXPECT_EQ(edit->getText(), "10");
@@ -183,11 +194,59 @@ TEST_F(TextEditTest, EditingStartsFromTheValuesOwnText)
         return true;
     });
     edit->setValue(0.25f);
-    mouseDown(frame.get(), 50, 20);
+    openAtEnd();
     press(VKEY_BACK); // "25" -> "2"
     type("0");
     press(VKEY_RETURN);
     EXPECT_FLOAT_EQ(edit->getValue(), 0.2f);
+}
+
+// Opening selects the whole text: the first key acts on all of it.
+struct SelectionCase
+{
+    const char* name;
+    std::vector<VstKeyCode> keys;
+    std::string committed;
+};
+
+const SelectionCase kSelectionCases[] = {
+    {"TypingReplacesIt", {characterKey('7'), kReturn}, "7"},
+    {"BackspaceErasesIt", {namedKey(VKEY_BACK), kReturn}, ""},
+    {"DeleteErasesIt", {namedKey(VKEY_DELETE), kReturn}, ""},
+    {"LeftGoesToItsStart", {namedKey(VKEY_LEFT), characterKey('7'), kReturn}, "70.5"},
+    {"HomeGoesToItsStart", {namedKey(VKEY_HOME), characterKey('7'), kReturn}, "70.5"},
+    {"RightGoesToItsEnd", {namedKey(VKEY_RIGHT), characterKey('7'), kReturn}, "0.57"},
+    {"ReturnKeepsIt", {kReturn}, "0.5"},
+};
+
+class TextEditSelectionTest : public TextEditTest, public ::testing::WithParamInterface<SelectionCase>
+{
+};
+
+TEST_P(TextEditSelectionTest, FirstKeyActsOnTheWholeText)
+{
+    make("0.5");
+    edit->setStringToValueFunction(nullptr);
+    mouseDown(frame.get(), 50, 20);
+    for (VstKeyCode key : GetParam().keys) {
+        frame->platformOnKeyDown(key);
+    }
+    EXPECT_EQ(edit->getText(), GetParam().committed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TextEditSelectionTest, ::testing::ValuesIn(kSelectionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Tab is the frame's; the selection stays for the next key.
+TEST_F(TextEditTest, KeysForTheFrameKeepTheSelection)
+{
+    make("0.5");
+    mouseDown(frame.get(), 50, 20);
+    VstKeyCode tab = namedKey(VKEY_TAB);
+    EXPECT_EQ(edit->onKeyDown(tab), -1);
+    type("9");
+    press(VKEY_RETURN);
+    EXPECT_EQ(edit->getText(), "9");
 }
 
 TEST_F(TextEditTest, KeysAreNotTakenWhileNotTyping)
@@ -211,6 +270,24 @@ TEST_F(TextEditTest, DrawsTheCaretOnlyWhileTyping)
     press(VKEY_ESCAPE);
     Surface done = render(frame.get());
     EXPECT_TRUE(pixelIs(done.get(), 60, 20, kBlackCColor));
+}
+
+// A selected text has the text's colour behind it, at a fraction of its
+// opacity, from the text's start to its end; none before the edit opens.
+TEST_F(TextEditTest, DrawsTheSelectionBehindTheWholeText)
+{
+    make("00000");
+    edit->setBackColor(kBlackCColor);
+    edit->setFontColor(kWhiteCColor);
+    edit->setHoriAlign(kLeftText);
+    // The selection's top row, 10 + 2, above the glyphs' tops.
+    Surface closed = render(frame.get());
+    EXPECT_TRUE(pixelIs(closed.get(), 13, 12, kBlackCColor));
+    mouseDown(frame.get(), 50, 20);
+    Surface selected = render(frame.get());
+    EXPECT_FALSE(pixelIs(selected.get(), 13, 12, kBlackCColor));
+    EXPECT_FALSE(pixelIs(selected.get(), 13, 12, kWhiteCColor));
+    EXPECT_TRUE(pixelIs(selected.get(), 100, 12, kBlackCColor)) << "past the text's end";
 }
 
 } // namespace

@@ -168,6 +168,17 @@ bool XTestInput::typeKeysym(uint32_t keysym)
     return true;
 }
 
+bool XTestInput::typeText(const std::string& text)
+{
+    for (char c : text) {
+        // Printable ASCII is its own keysym.
+        if (!typeKeysym(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<xcb_window_t> XTestInput::children(xcb_window_t window)
 {
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(conn, xcb_query_tree(conn, window), nullptr));

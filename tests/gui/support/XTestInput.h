@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CColor.h"
@@ -38,6 +39,8 @@ public:
     // Down and up of the key that types keysym, with shift when the layout
     // puts it on the shifted level. False when no key types it.
     bool typeKeysym(uint32_t keysym);
+    // Types printable ASCII key by key; false at the first character no key types.
+    bool typeText(const std::string& text);
 
     // What the server says about windows.
     std::vector<xcb_window_t> children(xcb_window_t window);
