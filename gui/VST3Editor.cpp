@@ -1,10 +1,9 @@
 // The editor's life as an IPlugView: the frame is built from the template
 // when a host window takes it and torn down when it goes, run by the host's
-// own run loop. Sizes the host sees are the template's, times the user's
-// zoom, times the display's scale.
+// own run loop. The host's window may take any shape; the panel is zoomed
+// to fit it, times the display's scale, and centred in it.
 #include "VST3Editor.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -30,6 +29,8 @@ VST3Editor::VST3Editor(EditController* controller, UTF8StringPtr templateName, U
     descriptionReady = description->parse() &&
                        description->getTemplateSize(this->templateName, templateSize, minSize, maxSize);
     if (descriptionReady) {
+        fit = TemplateFit(templateSize, minSize, maxSize);
+        userWindow = templateSize;
         rect = ViewRect(0, 0, static_cast<int32>(templateSize.x), static_cast<int32>(templateSize.y));
     }
 }
@@ -113,8 +114,16 @@ bool VST3Editor::buildFrame()
     frame = new CFrame(CRect(0, 0, templateSize.x, templateSize.y));
     frame->setKnobMode(EditController::getHostKnobMode());
     frame->setMouseObserver(this);
+    // The margins around the panel wear its colour, opaque: a host's window
+    // beneath shows whatever it last held.
+    CColor margin = kBlackCColor;
+    if (auto* panel = dynamic_cast<CViewContainer*>(root)) {
+        margin = panel->getBackgroundColor();
+        margin.alpha = 255;
+    }
+    frame->setBackgroundColor(margin);
     frame->addView(root);
-    applyScale();
+    placePanel();
     return true;
 }
 
@@ -134,13 +143,24 @@ void VST3Editor::destroyFrame()
     }
 }
 
-void VST3Editor::applyScale()
+void VST3Editor::placePanel()
 {
-    const double zoom = contentScale * userZoom;
-    rect.right = rect.left + static_cast<int32>(std::lround(templateSize.x * zoom));
-    rect.bottom = rect.top + static_cast<int32>(std::lround(templateSize.y * zoom));
-    if (frame) {
-        frame->setZoom(zoom);
+    const CPoint asked(std::round(userWindow.x * contentScale), std::round(userWindow.y * contentScale));
+    const TemplateFit::Placement placement = fit.place(asked, contentScale);
+    const double zoom = placement.zoom;
+    userZoom = zoom / contentScale;
+    rect.right = rect.left + static_cast<int32>(placement.windowPixels.x);
+    rect.bottom = rect.top + static_cast<int32>(placement.windowPixels.y);
+    if (!frame) {
+        return;
+    }
+    // The frame covers the whole window, so it paints the margins and takes
+    // the mouse there; its children are the panel's own coordinates moved.
+    frame->setZoom(zoom);
+    frame->setSize(placement.windowPixels.x / zoom, placement.windowPixels.y / zoom);
+    if (CView* panel = frame->getView(0)) {
+        const CPoint& origin = placement.panelOrigin;
+        panel->setViewSize(CRect(origin.x, origin.y, origin.x + templateSize.x, origin.y + templateSize.y));
     }
 }
 
@@ -151,14 +171,12 @@ tresult PLUGIN_API VST3Editor::canResize()
 
 tresult PLUGIN_API VST3Editor::checkSizeConstraint(ViewRect* newRect)
 {
-    if (!newRect || !descriptionReady || templateSize.x <= 0 || templateSize.y <= 0) {
+    if (!newRect || !descriptionReady || !fit.isValid()) {
         return kResultFalse;
     }
-    // The window keeps the template's shape between its two size limits.
-    const double lowest = std::max(minSize.x / templateSize.x, minSize.y / templateSize.y);
-    const double highest = std::min(maxSize.x / templateSize.x, maxSize.y / templateSize.y);
-    const double asked = newRect->getWidth() / (templateSize.x * contentScale);
-    const double zoom = std::clamp(asked, std::min(lowest, highest), std::max(lowest, highest));
+    // Asked, the window prefers the template's shape between its two size
+    // limits; a host that sets another shape anyway gets margins.
+    const double zoom = fit.clampZoom(newRect->getWidth() / (templateSize.x * contentScale));
     newRect->right = newRect->left + static_cast<int32>(std::lround(templateSize.x * zoom * contentScale));
     newRect->bottom = newRect->top + static_cast<int32>(std::lround(templateSize.y * zoom * contentScale));
     return kResultTrue;
@@ -169,12 +187,9 @@ tresult PLUGIN_API VST3Editor::onSize(ViewRect* newSize)
     if (!newSize) {
         return kInvalidArgument;
     }
-    ViewRect fitted = *newSize;
-    if (checkSizeConstraint(&fitted) == kResultTrue) {
-        userZoom = fitted.getWidth() / (templateSize.x * contentScale);
-    }
     CPluginView::onSize(newSize);
-    applyScale();
+    userWindow = CPoint(newSize->getWidth() / contentScale, newSize->getHeight() / contentScale);
+    placePanel();
     return kResultTrue;
 }
 
@@ -184,7 +199,7 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor(ScaleFactor factor)
         return kInvalidArgument;
     }
     contentScale = factor;
-    applyScale();
+    placePanel();
     if (plugFrame && isAttached()) {
         ViewRect wanted = rect;
         plugFrame->resizeView(this, &wanted);

@@ -7,6 +7,7 @@
 #include "CFrame.h"
 #include "IController.h"
 #include "IEditorSnapshot.h"
+#include "TemplateFit.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "pluginterfaces/vst/ivstplugview.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
@@ -90,7 +91,8 @@ public:
 private:
     bool buildFrame();
     void destroyFrame();
-    void applyScale();
+    // Sizes the window, zooms the frame and centres the panel in it.
+    void placePanel();
     ParameterChangeListener* bindingFor(CControl* control) const;
     void bindControl(CControl* control);
     void unbindControl(CControl* control);
@@ -107,8 +109,11 @@ private:
     CPoint templateSize;
     CPoint minSize;
     CPoint maxSize;
+    TemplateFit fit{CPoint(), CPoint(), CPoint()};
     int32_t idleRate = kDefaultIdleRateMs;
     double contentScale = 1.0;
+    // The host's window at display scale 1, of any shape.
+    CPoint userWindow;
     // Resizing zooms the template; 1 at its own size.
     double userZoom = 1.0;
 };
