@@ -13,7 +13,9 @@ class LCDController;
 // maximum, so a stepped plain value spreads over the whole strip. An
 // alpha-wheel knob folds a value beyond 0..1 back by one turn when drawn and,
 // after each draw, has every LCD controller registered with it re-read the
-// selection. Input and edits are the base knob's.
+// selection. A switch knob clicked in place steps to the next item, or
+// with shift the one before, wrapping round; otherwise input and edits are
+// the base knob's.
 class CKnobVR : public CAnimKnob
 {
 public:
@@ -31,6 +33,10 @@ public:
     ~CKnobVR() override;
 
     void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseCancel() override;
 
     // Not owned; kept in registration order, a second registration listed
     // twice. Also attaches the controller to this knob, so that it
@@ -55,10 +61,19 @@ private:
     // the value or the frame height gives none.
     double frameOffset() const;
 
+    // One item on from the value, or back with `backwards`, wrapping round
+    // the range; sent as one edit.
+    void stepItem(bool backwards);
+
     bool switchMode;
     bool alphaWheelMode;
     std::vector<LCDController*> lcdControllers;
     DestroyedCallback destroyedCallback;
+    // A switch knob's press, held back until the pointer moves (a drag) or
+    // is released where it went down (a step).
+    bool pressHeld = false;
+    CPoint heldPoint;
+    CButtonState heldButtons;
 };
 
 } // namespace VSTGUI

@@ -16,7 +16,8 @@ CControl::CControl(const CRect& size, IControlListener* listener, int32_t tag, C
 
 CControl::CControl(const CControl& other)
     : CView(other), listener(other.listener), tag(other.tag), value(other.value), vmin(other.vmin),
-      vmax(other.vmax), defaultValue(other.defaultValue), oldValue(other.oldValue), wheelInc(other.wheelInc)
+      vmax(other.vmax), defaultValue(other.defaultValue), defaultValueGiven(other.defaultValueGiven),
+      oldValue(other.oldValue), wheelInc(other.wheelInc)
 {
 }
 

@@ -32,8 +32,20 @@ public:
     virtual void setMax(float v) { vmax = v; }
     float getMax() const { return vmax; }
     float getRange() const { return vmax - vmin; }
-    virtual void setDefaultValue(float v) { defaultValue = v; }
+    virtual void setDefaultValue(float v)
+    {
+        defaultValue = v;
+        defaultValueGiven = true;
+    }
     float getDefaultValue() const { return defaultValue; }
+    // A default from what the control is bound to; one given to the control
+    // itself (by its description) outranks it, whichever comes first.
+    void offerDefaultValue(float v)
+    {
+        if (!defaultValueGiven) {
+            defaultValue = v;
+        }
+    }
     // The value last shown, for views that animate towards the value.
     virtual void setOldValue(float v) { oldValue = v; }
     float getOldValue() const { return oldValue; }
@@ -68,6 +80,7 @@ protected:
     float vmin = 0;
     float vmax = 1;
     float defaultValue = 0.5f;
+    bool defaultValueGiven = false;
     float oldValue = 1;
     float wheelInc = 0.1f;
     int32_t editing = 0;

@@ -1,6 +1,7 @@
 // The two-way tie between one parameter and the controls bound to it. A
 // stepped parameter's controls run from 0 to its step count, so a film strip
-// or a switch shows whole steps; every other control runs over 0..1.
+// or a switch shows whole steps; every other control runs over 0..1. A
+// control resets to its parameter's default.
 #include "ParameterChangeListener.h"
 
 #include <algorithm>
@@ -58,6 +59,11 @@ void ParameterChangeListener::addControl(CControl* control)
     controls.push_back(control);
     installTextConversions(control);
     updateControlValue(control, parameter->getNormalized());
+    control->offerDefaultValue(controlValueOf(parameter->getInfo().defaultNormalizedValue));
+    if (stepCount() > 0) {
+        // One wheel notch or arrow key is one item.
+        control->setWheelInc(1);
+    }
 }
 
 void ParameterChangeListener::removeControl(CControl* control)
@@ -115,18 +121,19 @@ void PLUGIN_API ParameterChangeListener::update(FUnknown* changedUnknown, int32 
     }
 }
 
+float ParameterChangeListener::controlValueOf(ParamValue normalized) const
+{
+    const int32 steps = stepCount();
+    return steps > 0 ? static_cast<float>(std::floor(normalized * steps + 0.5))
+                     : static_cast<float>(normalized);
+}
+
 void ParameterChangeListener::updateControlValue(CControl* control, ParamValue normalized)
 {
     const int32 steps = stepCount();
-    if (steps > 0) {
-        control->setMin(0);
-        control->setMax(static_cast<float>(steps));
-        control->setValue(static_cast<float>(std::floor(normalized * steps + 0.5)));
-    } else {
-        control->setMin(0);
-        control->setMax(1);
-        control->setValue(static_cast<float>(normalized));
-    }
+    control->setMin(0);
+    control->setMax(steps > 0 ? static_cast<float>(steps) : 1.f);
+    control->setValue(controlValueOf(normalized));
     control->invalid();
 }
 

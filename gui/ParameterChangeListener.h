@@ -37,6 +37,8 @@ public:
 
 private:
     void updateControlValue(CControl* control, Steinberg::Vst::ParamValue normalized);
+    // A normalised value on the controls' scale: whole items for a stepped parameter.
+    float controlValueOf(Steinberg::Vst::ParamValue normalized) const;
     void installTextConversions(CControl* control);
     Steinberg::int32 stepCount() const { return parameter->getInfo().stepCount; }
 
