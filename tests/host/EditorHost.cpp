@@ -165,6 +165,63 @@ tresult PLUGIN_API RecordingComponentHandler::finishGroupEdit()
     return kResultOk;
 }
 
+EchoingComponentHandler::EchoingComponentHandler(IEditController* controller, HostRunLoop& loop, Echo when)
+    : controller(controller), loop(loop), when(when)
+{
+    if (when == Echo::OneMoveLate) {
+        // Shorter than any wait of the loop: due at every pass.
+        constexpr Linux::TimerInterval kEveryPass = 1;
+        loop.registerTimer(&timer, kEveryPass);
+    }
+}
+
+EchoingComponentHandler::~EchoingComponentHandler() { loop.unregisterTimer(&timer); }
+
+tresult PLUGIN_API EchoingComponentHandler::performEdit(ParamID id, ParamValue valueNormalized)
+{
+    RecordingComponentHandler::performEdit(id, valueNormalized);
+    if (when == Echo::AtOnce) {
+        controller->setParamNormalized(id, valueNormalized);
+    } else if (when == Echo::OneMoveLate) {
+        pending.push_back({id, valueNormalized});
+    }
+    return kResultOk;
+}
+
+tresult PLUGIN_API EchoingComponentHandler::endEdit(ParamID id)
+{
+    RecordingComponentHandler::endEdit(id);
+    std::vector<Edit> due;
+    for (auto edit = pending.begin(); edit != pending.end();) {
+        if (edit->id == id) {
+            due.push_back(*edit);
+            edit = pending.erase(edit);
+        } else {
+            ++edit;
+        }
+    }
+    for (const Edit& edit : due) {
+        controller->setParamNormalized(edit.id, edit.value);
+    }
+    return kResultOk;
+}
+
+void EchoingComponentHandler::echoAllButTheLatest()
+{
+    std::vector<Edit> due;
+    std::vector<Edit> kept;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const auto later = pending.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+        const bool newerCame =
+            std::any_of(later, pending.end(), [&](const Edit& edit) { return edit.id == pending[i].id; });
+        (newerCame ? due : kept).push_back(pending[i]);
+    }
+    pending = kept;
+    for (const Edit& edit : due) {
+        controller->setParamNormalized(edit.id, edit.value);
+    }
+}
+
 IContextMenu* PLUGIN_API RecordingComponentHandler::createContextMenu(IPlugView*, const ParamID* paramID)
 {
     calls.push_back("menu " + (paramID ? std::to_string(*paramID) : std::string("none")));

@@ -115,4 +115,53 @@ public:
     std::vector<double> performedValues;
 };
 
+// When a host hands each performed value back to the controller's
+// setParamNormalized, as some hosts do.
+enum class Echo {
+    Never,
+    // Inside performEdit.
+    AtOnce,
+    // From the host's own timer, each value once a newer one of the same
+    // parameter has come, and the last at endEdit: the host's copy trails a
+    // drag by one move, as when edits come back through its audio path.
+    OneMoveLate,
+};
+
+// Records as its base does, and echoes every performed value back.
+class EchoingComponentHandler : public RecordingComponentHandler
+{
+public:
+    EchoingComponentHandler(IEditController* controller, HostRunLoop& loop, Echo when);
+    ~EchoingComponentHandler();
+
+    tresult PLUGIN_API performEdit(ParamID id, ParamValue valueNormalized) override;
+    tresult PLUGIN_API endEdit(ParamID id) override;
+
+private:
+    class Timer : public Linux::ITimerHandler
+    {
+    public:
+        explicit Timer(EchoingComponentHandler& owner) : owner(owner) {}
+        void PLUGIN_API onTimer() override { owner.echoAllButTheLatest(); }
+        tresult PLUGIN_API queryInterface(const TUID, void**) override { return kNoInterface; }
+        uint32 PLUGIN_API addRef() override { return 1; }
+        uint32 PLUGIN_API release() override { return 1; }
+
+    private:
+        EchoingComponentHandler& owner;
+    };
+    struct Edit
+    {
+        ParamID id;
+        ParamValue value;
+    };
+    void echoAllButTheLatest();
+
+    IEditController* controller;
+    HostRunLoop& loop;
+    Echo when;
+    Timer timer{*this};
+    std::vector<Edit> pending;
+};
+
 } // namespace TestHost
