@@ -52,10 +52,9 @@ void CXYPadVR::setValue(float v)
     if (std::isnan(v)) {
         return;
     }
-    if (tracking) {
-        CXYPad::setValue(v);
-        return;
-    }
+    // Turned even during a drag: a host that echoes edits back may set a
+    // value between the drag's moves, and the handle must show it the right
+    // way up.
     float x = 0;
     float upward = 0;
     calculateXY(v, x, upward);

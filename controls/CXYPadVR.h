@@ -27,9 +27,8 @@ public:
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
-    // While a drag is in progress the value is stored as it comes; otherwise
-    // it is taken as upward, turned to screen orientation and, as a
-    // joystick, ignored outside the diamond.
+    // The value is taken as upward, turned to screen orientation and, as a
+    // joystick, ignored outside the diamond, during a drag as at any time.
     void setValue(float value) override;
 
     void setJoystickMode(bool state)

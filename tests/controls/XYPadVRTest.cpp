@@ -219,17 +219,33 @@ TEST_F(XYPadVRTest, JoystickIgnoresValuesFromOutsideBeyondTheDiamond)
     EXPECT_FLOAT_EQ(pad->getValue(), 0.500025f);
 }
 
-TEST_F(XYPadVRTest, ValueFromOutsideDuringADragIsStoredAsItComes)
+// A host may echo edits back between a drag's moves.
+TEST_F(XYPadVRTest, ValueFromOutsideDuringADragIsTurnedAsAtAnyTime)
 {
     mouseDown(frame.get(), 55, 55);
+    // As above: upward 0.75 is 0.25 down, the handle (50, 25)-(60, 35).
     pad->setValue(0.500075f);
-    EXPECT_FLOAT_EQ(pad->getValue(), 0.500075f);
+    EXPECT_FLOAT_EQ(pad->getValue(), 0.500025f);
+    Surface image = render(frame.get());
+    EXPECT_PIXEL(image.get(), 55, 30, kHandle);
+    EXPECT_PIXEL(image.get(), 55, 80, kBack);
     // The next move replaces it.
     mouseMoved(frame.get(), 55, 55);
     EXPECT_FLOAT_EQ(pad->getValue(), 0.50005f);
     mouseUp(frame.get(), 55, 55);
     pad->setValue(0.500075f);
     EXPECT_FLOAT_EQ(pad->getValue(), 0.500025f);
+}
+
+TEST_F(XYPadVRTest, JoystickIgnoresValuesBeyondTheDiamondDuringADragToo)
+{
+    pad->setJoystickMode(true);
+    mouseDown(frame.get(), 55, 55);
+    pad->setValue(0.5001f);
+    EXPECT_FLOAT_EQ(pad->getValue(), 0.50005f);
+    pad->setValue(0.500075f);
+    EXPECT_FLOAT_EQ(pad->getValue(), 0.500025f);
+    mouseUp(frame.get(), 55, 55);
 }
 
 TEST_F(XYPadVRTest, StopsTrackingWhenTheMouseLeavesIfAsked)

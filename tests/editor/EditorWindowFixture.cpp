@@ -1,5 +1,7 @@
 #include "EditorWindowFixture.h"
 
+#include "GuiTestSupport.h"
+
 namespace EditorTests {
 
 GuiTest::XvfbServer* EditorWindowFixture::server = nullptr;
@@ -49,18 +51,41 @@ TestHost::HostRunLoop& EditorWindowFixture::driver(TestHost::HostPlugFrame& fram
     return &frame == &plugFrame ? runLoop : timersOnly;
 }
 
-void EditorWindowFixture::drag(TestHost::HostRunLoop& loop, int fromX, int fromY, int toX, int toY)
+void EditorWindowFixture::drag(TestHost::HostRunLoop& loop, int fromX, int fromY, int toX, int toY, int steps)
 {
     input->movePointer(parent, fromX, fromY);
     loop.runFor(30);
     input->pressButton(1);
     loop.runFor(30);
-    for (int step = 1; step <= 4; ++step) {
-        input->movePointer(parent, fromX + (toX - fromX) * step / 4, fromY + (toY - fromY) * step / 4);
+    for (int step = 1; step <= steps; ++step) {
+        input->movePointer(parent, fromX + (toX - fromX) * step / steps,
+                           fromY + (toY - fromY) * step / steps);
         loop.runFor(30);
     }
     input->releaseButton(1);
     loop.runFor(60);
+}
+
+void EditorWindowFixture::echoEdits(TestHost::Echo when)
+{
+    echoing = std::make_unique<TestHost::EchoingComponentHandler>(instance.controller, runLoop, when);
+    instance.controller->setComponentHandler(echoing.get());
+}
+
+double EditorWindowFixture::dotCentreRow(int x, int top, int bottom, const VSTGUI::CColor& colour)
+{
+    // Anti-aliased edge pixels fall outside the tolerance alike at both ends.
+    constexpr int kTolerance = 8;
+    const xcb_window_t window = input->children(parent).at(0);
+    int first = -1, last = -1;
+    for (int y = top; y <= bottom; ++y) {
+        VSTGUI::CColor seen;
+        if (input->pixel(window, x, y, seen) && GuiTest::closeTo(seen, colour, kTolerance)) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    return first < 0 ? -1.0 : (first + last) / 2.0;
 }
 
 void EditorWindowFixture::openAndCloseAHundredTimes()

@@ -218,6 +218,33 @@ TEST_F(LumenfoldWindow, ThePadSweepsFrequencyAndDepthTogether)
     EXPECT_NEAR(instance.controller->getParamNormalized(4), 0.75, 1e-3);
 }
 
+class LumenfoldPadDrag : public LumenfoldWindow, public testing::WithParamInterface<EchoCase>
+{
+};
+
+// Dragged from (450, 280) to (600, 120): x = 176 / 228 = 0.7719 -> 0.771
+// (Frequency), y = 38 / 224 = 0.1696 down, upward 0.8304 -> 0.830 (Depth).
+// The 12-pixel dot's centre is at the pad point the value keeps:
+// 424 + 0.771 x 228 = 599.8 across and 82 + 0.169 x 224 = 119.9 down.
+TEST_P(LumenfoldPadDrag, TheDotEndsWhereTheParametersAre)
+{
+    constexpr ParamID kFrequency = 2, kDepth = 4;
+    const VSTGUI::CColor kAccent(0x4f, 0xc8, 0xd0);
+    echoEdits(GetParam().echo);
+    openEditor(plugFrame);
+
+    EditorWindowFixture::drag(runLoop, 450, 280, 600, 120, 25);
+    runLoop.runFor(100);
+
+    EXPECT_NEAR(instance.controller->getParamNormalized(kFrequency), 0.771, 1e-6);
+    EXPECT_NEAR(instance.controller->getParamNormalized(kDepth), 0.830, 1e-3);
+    // Inside the pad's frame, rows 78 to 310.
+    EXPECT_NEAR(dotCentreRow(600, 78, 310, kAccent), 119.9, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, LumenfoldPadDrag, testing::ValuesIn(kEchoCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Bypass is a switch at (600, 20), 64 by 28: each click flips it, as one edit.
 TEST_F(LumenfoldWindow, ClickingBypassSwitchesItOnAndOff)
 {

@@ -5,6 +5,7 @@
 // tests/effects/factories/Vireo.uidesc.
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 #include "EditorWindowFixture.h"
 #include "ModuleSupport.h"
@@ -118,6 +119,56 @@ TEST_F(FactoriesWindow, DraggingTheVectorJoystickEditsItsTwoParameters)
     EXPECT_NEAR(instance.controller->getParamNormalized(kJoystickX), 0.544, 1e-3);
     EXPECT_NEAR(instance.controller->getParamNormalized(kJoystickY), 0.702, 1e-3);
 }
+
+struct PadDragCase
+{
+    const char* name;
+    int left, top;              // the pad's corner; its handle is 10 pixels
+    int fromX, fromY, toX, toY; // in the pad
+    ParamID xId, yId;
+    double x, y; // the parameters at the end
+    int dotRow;  // the dot's centre row in the window, at column left + toX
+};
+
+// Trackpad, 110 wide: (55, 30) is (55 - 5) / 100 = 0.5 across and
+// (30 - 5) / 100 = 0.25 down, 0.75 upward; the dot's centre is at the pad
+// point, 10 + 5 + 0.25 x 100 = 40 down. Joystick, 111 wide: (60, 35) is
+// 0.544 across and 0.297 down (0.702 upward), as above; its dot's centre is
+// 10 + 5 + 0.297 x 101 = 45.0 down. Both drags stay inside the diamond.
+const PadDragCase kPadDrags[] = {
+    {"TrackPad", kTrackPadX, kTrackPadY, 80, 80, 55, 30, kLearnA, kLearnB, 0.5, 0.75, 40},
+    {"Joystick", kVectorPadX, kVectorPadY, 55, 55, 60, 35, kJoystickX, kJoystickY, 0.544, 0.702, 45},
+};
+
+class PadDrag : public FactoriesWindow,
+                public testing::WithParamInterface<std::tuple<PadDragCase, EditorTests::EchoCase>>
+{
+};
+
+TEST_P(PadDrag, TheDotEndsWhereTheParametersAre)
+{
+    const PadDragCase& pad = std::get<0>(GetParam());
+    const VSTGUI::CColor kDot(0xff, 0x80, 0x00);
+    echoEdits(std::get<1>(GetParam()).echo);
+    openEditor();
+
+    EditorWindowFixture::drag(runLoop, pad.left + pad.fromX, pad.top + pad.fromY, pad.left + pad.toX,
+                              pad.top + pad.toY, 25);
+    runLoop.runFor(100);
+
+    EXPECT_NEAR(instance.controller->getParamNormalized(pad.xId), pad.x, 1e-3);
+    EXPECT_NEAR(instance.controller->getParamNormalized(pad.yId), pad.y, 1e-3);
+    // Inside the pad's edges.
+    EXPECT_NEAR(dotCentreRow(pad.left + pad.toX, pad.top + 2, pad.top + 108, kDot), pad.dotRow, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factories, PadDrag,
+                         testing::Combine(testing::ValuesIn(kPadDrags),
+                                          testing::ValuesIn(EditorTests::kEchoCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 TEST_F(FactoriesWindow, APadWhoseParametersDoNotExistEditsNothing)
 {
