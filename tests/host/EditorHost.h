@@ -128,7 +128,7 @@ enum class Echo {
 };
 
 // Records as its base does, and echoes every performed value back.
-class EchoingComponentHandler : public RecordingComponentHandler
+class EchoingComponentHandler final : public RecordingComponentHandler
 {
 public:
     EchoingComponentHandler(IEditController* controller, HostRunLoop& loop, Echo when);
