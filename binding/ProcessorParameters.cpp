@@ -84,12 +84,9 @@ bool readKilohertz(const char* text, double& hertz)
     return *end == '\0' && std::isfinite(hertz);
 }
 
-// The effect pads its units with spaces.
 bool isInHertz(const Parameter& parameter)
 {
-    std::string units = string128ToUtf8(parameter.getInfo().units);
-    units.erase(units.find_last_not_of(' ') + 1);
-    return units == "Hz";
+    return trimmedRight(string128ToUtf8(parameter.getInfo().units)) == "Hz";
 }
 
 struct String128Text

@@ -83,6 +83,12 @@ void copyUtf8Field(char* out, std::size_t size, const std::string& text)
     out[n] = '\0';
 }
 
+std::string trimmedRight(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 } // namespace Quillon
 } // namespace Vst
 } // namespace Steinberg

@@ -26,6 +26,9 @@ bool string128ToAscii(const TChar* text, char* out, std::size_t size);
 // splitting a character, always terminated.
 void copyUtf8Field(char* out, std::size_t size, const std::string& text);
 
+// Without trailing spaces: the effect pads its units texts with them.
+std::string trimmedRight(std::string text);
+
 } // namespace Quillon
 } // namespace Vst
 } // namespace Steinberg

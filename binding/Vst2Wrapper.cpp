@@ -29,14 +29,6 @@ Vst2Wrapper* wrapperOf(AEffect* effect)
     return effect ? static_cast<Vst2Wrapper*>(effect->object) : nullptr;
 }
 
-std::string trimmedRight(std::string text)
-{
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    return text;
-}
-
 // "1.2.3.4" as 1234: major thousands, minor hundreds, then tens and units.
 int32 versionNumber(const char* version)
 {
@@ -403,8 +395,9 @@ void Vst2Wrapper::parameterText(int opcode, int index, char* text) const
     } else {
         ParameterInfo info{};
         if (parameterInfo(index, info)) {
-            result = opcode == effGetParamName ? Vst::Quillon::string128ToUtf8(info.title)
-                                               : trimmedRight(Vst::Quillon::string128ToUtf8(info.units));
+            result = opcode == effGetParamName
+                         ? Vst::Quillon::string128ToUtf8(info.title)
+                         : Vst::Quillon::trimmedRight(Vst::Quillon::string128ToUtf8(info.units));
         }
     }
     Vst::Quillon::copyUtf8Field(text, kVstMaxParamStrLen, result);

@@ -32,26 +32,6 @@ constexpr LumenfoldValues kSweepState = {2.0f, 1, 1000.0f, 10.0f, 80.0f, 60.0f, 
 const ByteList kSelfBytes = lumenfoldState(kSelfState, 1);
 const ByteList kSweepBytes = lumenfoldState(kSweepState, 0);
 
-// Byte offsets of the values the threaded host automates: header 8, then
-// four bytes a value in control order.
-constexpr std::size_t kFrequencyBytes = 8 + 4 * kFrequency;
-constexpr std::size_t kDryWetBytes = 8 + 4 * kDryWet;
-
-// `read` with the automated values taken as they are: everything else must
-// equal `expected` byte for byte.
-bool equalButAutomated(ByteList read, const ByteList& expected)
-{
-    if (read.size() != expected.size()) {
-        return false;
-    }
-    for (std::size_t at : {kFrequencyBytes, kDryWetBytes}) {
-        std::copy(expected.begin() + static_cast<std::ptrdiff_t>(at),
-                  expected.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                  read.begin() + static_cast<std::ptrdiff_t>(at));
-    }
-    return read == expected;
-}
-
 std::string describe(const ByteList& bytes)
 {
     std::ostringstream text;
@@ -205,7 +185,7 @@ TEST(StateHandoffThreads, ProjectsLoadedWhilePlayingReadBackAsLoaded)
         audio.waitForBlocks(2);
         const ByteList later = saved(component);
         for (const ByteList* read : {&atOnce, &later}) {
-            if (!equalButAutomated(*read, kSweepBytes) && wrong++ == 0) {
+            if (!equalApartFrom(*read, kSweepBytes, {kFrequency, kDryWet}) && wrong++ == 0) {
                 firstWrong = *read;
             }
         }

@@ -64,13 +64,11 @@ TEST_F(LumenfoldWindowThreads, StatesLoadedWhileAutomationPlaysReadBackAsLoaded)
         }
         runLoop.runFor(2);
         audio.waitForBlocks(2);
-        ByteList read = TestHost::saved(instance.component);
-        // Automated values aside (four bytes each after the 8-byte header).
-        for (ParamID automated : {kFrequency, kDryWet}) {
-            const auto at = static_cast<std::ptrdiff_t>(8 + 4 * automated);
-            std::copy(sweep.begin() + at, sweep.begin() + at + 4, read.begin() + at);
-        }
-        wrong += read == sweep ? 0 : 1;
+        const ByteList read = TestHost::saved(instance.component);
+        wrong +=
+            TestHost::equalApartFrom(read, sweep, {static_cast<int>(kFrequency), static_cast<int>(kDryWet)})
+                ? 0
+                : 1;
         ++rounds;
     }
     audio.stop();

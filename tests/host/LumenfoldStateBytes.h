@@ -2,8 +2,10 @@
 
 // Component state streams written out by hand, byte by byte, for the tests
 // that load them into the built modules and read them back.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "ModuleHost.h"
@@ -88,6 +90,21 @@ inline tresult load(IComponent* component, ByteList bytes)
 {
     MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
     return component->setState(&stream);
+}
+
+// `read` equals `expected` byte for byte apart from the float values of the
+// controls at these positions (four bytes each after the 8-byte header),
+// which a test host automates while it reads.
+inline bool equalApartFrom(ByteList read, const ByteList& expected, std::initializer_list<int> automated)
+{
+    if (read.size() != expected.size()) {
+        return false;
+    }
+    for (int position : automated) {
+        const auto at = static_cast<std::ptrdiff_t>(8 + 4 * position);
+        std::copy(expected.begin() + at, expected.begin() + at + 4, read.begin() + at);
+    }
+    return read == expected;
 }
 
 } // namespace TestHost

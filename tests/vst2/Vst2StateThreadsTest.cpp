@@ -28,20 +28,6 @@ constexpr int kFrames = 128;
 const ByteList kSelfBytes = TestHost::lumenfoldState({0.5f, 3, 300.0f, 5.0f, 4.0f, 40.0f, 0, 2}, 1);
 const ByteList kSweepBytes = TestHost::lumenfoldState({2.0f, 1, 1000.0f, 10.0f, 80.0f, 60.0f, 0, 1}, 0);
 
-// The chunk with the automated values (four bytes each after the 8-byte
-// header) taken from `expected`: everything else must match byte for byte.
-bool equalButAutomated(ByteList read, const ByteList& expected)
-{
-    if (read.size() != expected.size()) {
-        return false;
-    }
-    for (int control : {kFrequency, kDryWet}) {
-        const auto at = static_cast<std::ptrdiff_t>(8 + 4 * control);
-        std::copy(expected.begin() + at, expected.begin() + at + 4, read.begin() + at);
-    }
-    return read == expected;
-}
-
 TEST(Vst2StateThreads, ChunksLoadedWhilePlayingReadBackAsLoaded)
 {
     Module module(Vst2Host::lumenfoldModulePath());
@@ -82,8 +68,8 @@ TEST(Vst2StateThreads, ChunksLoadedWhilePlayingReadBackAsLoaded)
             std::this_thread::yield();
         }
         const ByteList later = effect.chunk();
-        wrong += equalButAutomated(atOnce, kSweepBytes) ? 0 : 1;
-        wrong += equalButAutomated(later, kSweepBytes) ? 0 : 1;
+        wrong += TestHost::equalApartFrom(atOnce, kSweepBytes, {kFrequency, kDryWet}) ? 0 : 1;
+        wrong += TestHost::equalApartFrom(later, kSweepBytes, {kFrequency, kDryWet}) ? 0 : 1;
         ++rounds;
     }
     stop = true;
