@@ -68,8 +68,13 @@ struct PlaceCase
 
 // Ten frames, at most four at a time: slices [0, 4), [4, 8), [8, 10).
 const PlaceCase kTenByFour[] = {
-    {0, 0, 0},   {3, 0, 3}, {4, 1, 0}, {7, 1, 3}, {8, 2, 0}, {9, 2, 1},
-    {10, 2, 1},  // one past the end: the last frame
+    {0, 0, 0},    // the first frame
+    {3, 0, 3},    // the first slice's last
+    {4, 1, 0},    // the second slice's first
+    {7, 1, 3},    // the second slice's last
+    {8, 2, 0},    // the last slice's first
+    {9, 2, 1},    // the block's last frame
+    {10, 2, 1},   // one past the end: the last frame
     {1000, 2, 1}, // far past it too
     {-1, -1, 0},  // before the block: no slice takes it
 };

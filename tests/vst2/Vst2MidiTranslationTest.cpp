@@ -90,9 +90,9 @@ const MidiCase kMidiCases[] = {
     // 127 * 128 + 127 = 16383: 0.5 + 8191 / 16382 = 1.
     {"PitchBendTop", {0xEF, 0x7F, 0x7F}, 0, 15, kPitchBend, 1.0, raw(15, 0xE0, 127, 127, 0)},
     // 63 * 128 + 127 = 8191.
-    {"PitchBendJustBelowRest", {0xE0, 0x7F, 0x3F}, 0, 0, kPitchBend, 8191 / 16384.0, raw(0, 0xE0, 127, 63, 0)},
+    {"PitchBendBelowRest", {0xE0, 0x7F, 0x3F}, 0, 0, kPitchBend, 8191 / 16384.0, raw(0, 0xE0, 127, 63, 0)},
     // 64 * 128 + 1 = 8193.
-    {"PitchBendJustAboveRest", {0xE0, 0x01, 0x40}, 0, 0, kPitchBend, 0.5 + 1 / 16382.0, raw(0, 0xE0, 1, 64, 0)},
+    {"PitchBendAboveRest", {0xE0, 0x01, 0x40}, 0, 0, kPitchBend, 0.5 + 1 / 16382.0, raw(0, 0xE0, 1, 64, 0)},
     {"ProgramChangeIsRaw", {0xC9, 5, 0}, 2, 9, kNone, 0.0, raw(9, 0xC0, 5, 0, 2)},
     // System messages keep their whole status byte and no channel.
     {"TimingClock", {0xF8, 0, 0}, 0, 8, kNone, 0.0, raw(0, 0xF8, 0, 0, 0)},
@@ -117,7 +117,8 @@ TEST_P(Vst2MidiTranslationTest, GivesTheControllerAndTheEvent)
     const Quillon::Vst2MidiTranslation t = translateVst2Midi(c.bytes, c.deltaFrames);
     EXPECT_EQ(t.channel, c.channel);
     EXPECT_EQ(t.controller, c.controller);
-    EXPECT_EQ(t.controllerValue, c.controllerValue); // bit for bit: the arithmetic is exact or the same division
+    // Bit for bit: each expected value is exact or the same single division.
+    EXPECT_EQ(t.controllerValue, c.controllerValue);
 
     const Event& e = t.event;
     const Event& want = c.event;
