@@ -26,7 +26,10 @@ public:
     // The columns so far, each kPlotHeight row powers (a full-scale sine reads
     // 1, 0 dB) centred at a frame.
     std::size_t columnCount() const { return centres.size(); }
-    const float* column(std::size_t index) const { return columns.data() + index * SpectrogramLayout::kPlotHeight; }
+    const float* column(std::size_t index) const
+    {
+        return columns.data() + index * SpectrogramLayout::kPlotHeight;
+    }
     const std::vector<double>& columnCentres() const { return centres; }
     // The column the frames since the last one would make, were the signal
     // to end here; false when there are none.

@@ -222,4 +222,3 @@ bool writeSpectrogramPng(const SpectrogramColumns& columns, const std::string& p
     }
     return true;
 }
-
