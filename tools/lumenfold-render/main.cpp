@@ -19,7 +19,7 @@
 #include "Progress.h"
 #include "Renderer.h"
 #include "RunPlan.h"
-#include "Sonogram.h"
+#include "Spectrogram.h"
 #include "TemporaryFiles.h"
 #include "Vst2Renderer.h"
 #include "Vst3Renderer.h"

@@ -1,0 +1,214 @@
+// The options of lumenfold-render: each one's name, argument, help lines,
+// examples and what it does to Options.
+#include "OptionTable.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+bool splitAssignment(const std::string& text, std::pair<std::string, std::string>& out)
+{
+    const std::size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        return false;
+    }
+    out = {text.substr(0, eq), text.substr(eq + 1)};
+    return true;
+}
+
+bool parseWhole(const char* text, long low, long high, int& out)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!*text || *end || value < low || value > high) {
+        return false;
+    }
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool assignment(OptionUse& use, const char* expected, std::vector<std::pair<std::string, std::string>>& to)
+{
+    std::pair<std::string, std::string> parsed;
+    if (!splitAssignment(use.argument, parsed)) {
+        use.error = use.typed + " " + use.argument + ": expected NAME=" + expected;
+        return false;
+    }
+    to.push_back(parsed);
+    return true;
+}
+
+bool plugin(OptionUse& use)
+{
+    use.options.plugin = use.argument;
+    return true;
+}
+
+bool set(OptionUse& use) { return assignment(use, "VALUE", use.options.sets); }
+
+bool automate(OptionUse& use) { return assignment(use, "FILE", use.options.automations); }
+
+bool list(OptionUse& use)
+{
+    use.options.list = true;
+    return true;
+}
+
+bool stateIn(OptionUse& use)
+{
+    use.options.stateIn = use.argument;
+    return true;
+}
+
+bool stateOut(OptionUse& use)
+{
+    use.options.stateOut = use.argument;
+    return true;
+}
+
+bool vst2(OptionUse& use)
+{
+    use.options.vst2 = true;
+    return true;
+}
+
+bool block(OptionUse& use)
+{
+    if (!parseWhole(use.argument, 1, 65536, use.options.block)) {
+        use.error = std::string("--block ") + use.argument + ": expected a whole number from 1 to 65536";
+        return false;
+    }
+    return true;
+}
+
+bool rate(OptionUse& use)
+{
+    if (!parseWhole(use.argument, 8000, 768000, use.options.rate)) {
+        use.error =
+            std::string("--rate ") + use.argument + ": expected a whole number of hertz from 8000 to 768000";
+        return false;
+    }
+    use.options.rateGiven = true;
+    return true;
+}
+
+bool demo(OptionUse& use)
+{
+    use.options.demoOut = use.argument;
+    return true;
+}
+
+bool seconds(OptionUse& use)
+{
+    char* end = nullptr;
+    use.options.demoSeconds = std::strtod(use.argument, &end);
+    if (*end || !(use.options.demoSeconds > 0.0 && use.options.demoSeconds <= 600.0)) {
+        use.error = std::string("--seconds ") + use.argument + ": expected a duration from 0 to 600 seconds";
+        return false;
+    }
+    return true;
+}
+
+bool spectrogram(OptionUse& use)
+{
+    use.options.spectrogram = use.argument;
+    return true;
+}
+
+bool editorSnapshot(OptionUse& use)
+{
+    use.options.editorSnapshot = use.argument;
+    return true;
+}
+
+bool quiet(OptionUse& use)
+{
+    use.options.quiet = true;
+    return true;
+}
+
+bool version(OptionUse& use)
+{
+    use.options.version = true;
+    return true;
+}
+
+bool help(OptionUse& use)
+{
+    use.options.help = true;
+    return true;
+}
+
+bool endOptions(OptionUse& use)
+{
+    use.optionsEnded = true;
+    return true;
+}
+
+const OptionRow kRows[] = {
+    {"--plugin", nullptr, "PATH.vst3", "a bundle path",
+     "the plug-in bundle (default: the one beside this\n"
+     "tool in the build folder, then ~/.vst3,\n"
+     "/usr/local/lib/vst3, /usr/lib/vst3)",
+     nullptr, plugin},
+    {"--set", nullptr, "NAME=VALUE", "NAME=VALUE",
+     "set a parameter by its title: a list item, or a\n"
+     "number in the parameter's unit (hertz also as k or\n"
+     "kHz); repeatable",
+     "--set Rate=2.5 --set Waveform=tri --set Frequency=2.5k\n"
+     "--set ORDER=SECOND --set \"Mod Source=LFO\" --set Bypass=1",
+     set},
+    {"--automate", nullptr, "NAME=FILE", "NAME=VALUE", "send a sweep: FILE has lines \"<seconds> <value>\"",
+     "--automate Frequency=sweep.txt", automate},
+    {"--list", nullptr, nullptr, nullptr,
+     "print the parameters: id, title, units, range or\n"
+     "items, default and current value",
+     nullptr, list},
+    {"--state-in", nullptr, "FILE", "a file", "load a saved plug-in state before anything else", nullptr,
+     stateIn},
+    {"--state-out", nullptr, "FILE", "a file", "save the plug-in's state (as a project stores it)",
+     "--set Depth=80 --state-out deep.state", stateOut},
+    {"--vst2", nullptr, nullptr, nullptr,
+     "process through the module's VST2 entry instead, as\n"
+     "a VST2 host does (the same sound, bit for bit)",
+     "--vst2 --set Depth=50 in.wav out-vst2.wav", vst2},
+    {"--block", nullptr, "N", "a frame count", "frames per processing call (default 512)", nullptr, block},
+    {"--rate", nullptr, "HZ", "a sample rate", "sample rate of generated input (default 48000)", nullptr,
+     rate},
+    {"--demo", nullptr, "OUTPUT", "an output file",
+     "render a built-in chord with noise through a\n"
+     "second-order sweep; --set overrides its settings",
+     "--demo demo.wav --spectrogram demo.png", demo},
+    {"--seconds", nullptr, "S", "a duration", "length of the demo (default 6)", nullptr, seconds},
+    {"--spectrogram", nullptr, "FILE.png", "a .png file", "draw the output's spectrogram", nullptr,
+     spectrogram},
+    {"--editor-snapshot", nullptr, "FILE.png", "a .png file",
+     "draw the plug-in's window at the settings given\n"
+     "(no display needed)",
+     "--set Depth=80 --editor-snapshot panel.png", editorSnapshot},
+    {"--quiet", "-q", nullptr, nullptr, "no progress lines while rendering", nullptr, quiet},
+    {"--version", nullptr, nullptr, nullptr, "the tool's version", nullptr, version},
+    {"--help", "-h", nullptr, nullptr, "this text", nullptr, help},
+    {"--", nullptr, nullptr, nullptr, "the end of the options: what follows are files", nullptr, endOptions},
+};
+
+} // namespace
+
+OptionRows optionRows() { return {kRows, sizeof kRows / sizeof kRows[0]}; }
+
+const char* const kHelpIntroduction = R"(Usage: lumenfold-render [options] INPUT OUTPUT
+       lumenfold-render [options] --demo OUTPUT
+       lumenfold-render [options] --list
+       lumenfold-render [options] --editor-snapshot FILE.png
+
+INPUT may be - for standard input, OUTPUT - for standard output (WAV).
+
+Runs audio through the Lumenfold plug-in, loaded as a digital audio
+workstation loads it. WAV, AIFF, FLAC and Ogg files; mono or stereo. The
+output keeps the input's rate, channels and encoding (its extension picks
+the container).
+)";
+
+const char* const kHelpClosing =
+    "Exit status: 0 done, 2 usage error (nothing written), 1 failure while running.\n";
