@@ -39,39 +39,22 @@ bool assignment(OptionUse& use, const char* expected, std::vector<std::pair<std:
     return true;
 }
 
-bool plugin(OptionUse& use)
+// An option that only records its argument, or that it was given.
+template <std::string Options::*field> bool text(OptionUse& use)
 {
-    use.options.plugin = use.argument;
+    use.options.*field = use.argument;
+    return true;
+}
+
+template <bool Options::*field> bool flag(OptionUse& use)
+{
+    use.options.*field = true;
     return true;
 }
 
 bool set(OptionUse& use) { return assignment(use, "VALUE", use.options.sets); }
 
 bool automate(OptionUse& use) { return assignment(use, "FILE", use.options.automations); }
-
-bool list(OptionUse& use)
-{
-    use.options.list = true;
-    return true;
-}
-
-bool stateIn(OptionUse& use)
-{
-    use.options.stateIn = use.argument;
-    return true;
-}
-
-bool stateOut(OptionUse& use)
-{
-    use.options.stateOut = use.argument;
-    return true;
-}
-
-bool vst2(OptionUse& use)
-{
-    use.options.vst2 = true;
-    return true;
-}
 
 bool block(OptionUse& use)
 {
@@ -93,12 +76,6 @@ bool rate(OptionUse& use)
     return true;
 }
 
-bool demo(OptionUse& use)
-{
-    use.options.demoOut = use.argument;
-    return true;
-}
-
 bool seconds(OptionUse& use)
 {
     char* end = nullptr;
@@ -107,36 +84,6 @@ bool seconds(OptionUse& use)
         use.error = std::string("--seconds ") + use.argument + ": expected a duration from 0 to 600 seconds";
         return false;
     }
-    return true;
-}
-
-bool spectrogram(OptionUse& use)
-{
-    use.options.spectrogram = use.argument;
-    return true;
-}
-
-bool editorSnapshot(OptionUse& use)
-{
-    use.options.editorSnapshot = use.argument;
-    return true;
-}
-
-bool quiet(OptionUse& use)
-{
-    use.options.quiet = true;
-    return true;
-}
-
-bool version(OptionUse& use)
-{
-    use.options.version = true;
-    return true;
-}
-
-bool help(OptionUse& use)
-{
-    use.options.help = true;
     return true;
 }
 
@@ -151,7 +98,7 @@ const OptionRow kRows[] = {
      "the plug-in bundle (default: the one beside this\n"
      "tool in the build folder, then ~/.vst3,\n"
      "/usr/local/lib/vst3, /usr/lib/vst3)",
-     nullptr, plugin},
+     nullptr, text<&Options::plugin>},
     {"--set", nullptr, "NAME=VALUE", "NAME=VALUE",
      "set a parameter by its title: a list item, or a\n"
      "number in the parameter's unit (hertz also as k or\n"
@@ -164,32 +111,32 @@ const OptionRow kRows[] = {
     {"--list", nullptr, nullptr, nullptr,
      "print the parameters: id, title, units, range or\n"
      "items, default and current value",
-     nullptr, list},
+     nullptr, flag<&Options::list>},
     {"--state-in", nullptr, "FILE", "a file", "load a saved plug-in state before anything else", nullptr,
-     stateIn},
+     text<&Options::stateIn>},
     {"--state-out", nullptr, "FILE", "a file", "save the plug-in's state (as a project stores it)",
-     "--set Depth=80 --state-out deep.state", stateOut},
+     "--set Depth=80 --state-out deep.state", text<&Options::stateOut>},
     {"--vst2", nullptr, nullptr, nullptr,
      "process through the module's VST2 entry instead, as\n"
      "a VST2 host does (the same sound, bit for bit)",
-     "--vst2 --set Depth=50 in.wav out-vst2.wav", vst2},
+     "--vst2 --set Depth=50 in.wav out-vst2.wav", flag<&Options::vst2>},
     {"--block", nullptr, "N", "a frame count", "frames per processing call (default 512)", nullptr, block},
     {"--rate", nullptr, "HZ", "a sample rate", "sample rate of generated input (default 48000)", nullptr,
      rate},
     {"--demo", nullptr, "OUTPUT", "an output file",
      "render a built-in chord with noise through a\n"
      "second-order sweep; --set overrides its settings",
-     "--demo demo.wav --spectrogram demo.png", demo},
+     "--demo demo.wav --spectrogram demo.png", text<&Options::demoOut>},
     {"--seconds", nullptr, "S", "a duration", "length of the demo (default 6)", nullptr, seconds},
     {"--spectrogram", nullptr, "FILE.png", "a .png file", "draw the output's spectrogram", nullptr,
-     spectrogram},
+     text<&Options::spectrogram>},
     {"--editor-snapshot", nullptr, "FILE.png", "a .png file",
      "draw the plug-in's window at the settings given\n"
      "(no display needed)",
-     "--set Depth=80 --editor-snapshot panel.png", editorSnapshot},
-    {"--quiet", "-q", nullptr, nullptr, "no progress lines while rendering", nullptr, quiet},
-    {"--version", nullptr, nullptr, nullptr, "the tool's version", nullptr, version},
-    {"--help", "-h", nullptr, nullptr, "this text", nullptr, help},
+     "--set Depth=80 --editor-snapshot panel.png", text<&Options::editorSnapshot>},
+    {"--quiet", "-q", nullptr, nullptr, "no progress lines while rendering", nullptr, flag<&Options::quiet>},
+    {"--version", nullptr, nullptr, nullptr, "the tool's version", nullptr, flag<&Options::version>},
+    {"--help", "-h", nullptr, nullptr, "this text", nullptr, flag<&Options::help>},
     {"--", nullptr, nullptr, nullptr, "the end of the options: what follows are files", nullptr, endOptions},
 };
 
