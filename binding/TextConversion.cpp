@@ -1,8 +1,5 @@
 #include "TextConversion.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace Steinberg {
 namespace Vst {
 namespace Quillon {
@@ -38,25 +35,6 @@ void utf8ToString128(const char* text, String128 out)
     out[n] = 0;
 }
 
-std::string string128ToUtf8(const TChar* text)
-{
-    std::string out;
-    for (int i = 0; text && text[i] && i < kCapacity; ++i) {
-        const unsigned c = static_cast<char16_t>(text[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 bool string128ToAscii(const TChar* text, char* out, std::size_t size)
 {
     if (!text || size == 0) {
@@ -71,16 +49,6 @@ bool string128ToAscii(const TChar* text, char* out, std::size_t size)
     }
     out[i] = '\0';
     return true;
-}
-
-void copyUtf8Field(char* out, std::size_t size, const std::string& text)
-{
-    std::size_t n = std::min(text.size(), size - 1);
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
-        --n;
-    }
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
 }
 
 std::string trimmedRight(std::string text)

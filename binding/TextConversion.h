@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pluginterfaces/vst/vsttypes.h"
+#include "text/Utf8.h"
 
 namespace Steinberg {
 namespace Vst {
@@ -16,15 +17,14 @@ void asciiToString128(const char* text, String128 out);
 void utf8ToString128(const char* text, String128 out);
 
 // Encodes a 16-bit string (at most its first 128 characters) as UTF-8.
-std::string string128ToUtf8(const TChar* text);
+inline std::string string128ToUtf8(const TChar* text) { return utf16ToUtf8(text, kHostTextUnits); }
 
 // Narrows a 16-bit string to ASCII; false if it holds anything else or does
 // not fit in `size` bytes with its terminator.
 bool string128ToAscii(const TChar* text, char* out, std::size_t size);
 
-// Copies UTF-8 into a C field of `size` bytes: at most size - 1 bytes, never
-// splitting a character, always terminated.
-void copyUtf8Field(char* out, std::size_t size, const std::string& text);
+// UTF-8 into a C field of `size` bytes, cut at a character boundary.
+using ::copyUtf8Field;
 
 // Without trailing spaces: the effect pads its units texts with them.
 std::string trimmedRight(std::string text);

@@ -11,6 +11,7 @@
 #include "gui/CTextEdit.h"
 #include "gui/CTextLabel.h"
 #include "gui/ParameterDependencies.h"
+#include "text/Utf8.h"
 
 namespace VSTGUI {
 
@@ -24,12 +25,7 @@ constexpr int32_t kUnboundTag = -1;
 
 int32 countOf(const ParameterContainer* list) { return list ? list->getParameterCount() : 0; }
 
-std::string titleOf(const Parameter& parameter)
-{
-    String converted(reinterpret_cast<const char16*>(parameter.getInfo().title));
-    converted.toMultiByte(kCP_Utf8);
-    return converted.text8() ? converted.text8() : "";
-}
+std::string titleOf(const Parameter& parameter) { return utf16ToUtf8(parameter.getInfo().title); }
 
 } // namespace
 

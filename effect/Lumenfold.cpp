@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dsp/Lanes.h"
+#include "framework/ControlRow.h"
 
 namespace {
 
@@ -48,62 +49,25 @@ bool CLumenfold::initControls()
         return true;
     }
 
-    struct Row
-    {
-        int32_t controlId;
-        const char* label;
-        int32_t controlType;
-        float minValue;
-        float maxValue;
-        float defaultValue;
-        const char* units;
-        const char* variableName;
-        const char* enumList;
-        float* floatVariable;
-        uint32_t* uintVariable;
+    const ControlRow table[] = {
+        {CControlDesc::kOrdinary, kRate, "Rate", kHz.text, "m_fLFORate", kUnusedList, 0.01f, 10.0f, 0.01f,
+         &m_fLFORate},
+        {CControlDesc::kOrdinary, kWaveform, "Waveform", kBlank.text, "m_uLFOWaveform", "sine,saw,tri,square",
+         0.0f, 3.0f, 0.0f, &m_uLFOWaveform},
+        {CControlDesc::kOrdinary, kFrequency, "Frequency", kHz.text, "m_fCornerFreq", kUnusedList, 1.0f,
+         20000.0f, 1.0f, &m_fCornerFreq},
+        {CControlDesc::kOrdinary, kResonance, "Resonance", kBlank.text, "m_fQ", kUnusedList, 0.0f, 100.0f,
+         0.1f, &m_fQ},
+        {CControlDesc::kOrdinary, kDepth, "Depth", kBlank.text, "m_fModDepth", kUnusedList, 0.0f, 100.0f,
+         0.0f, &m_fModDepth},
+        {CControlDesc::kOrdinary, kDryWet, "Dry/Wet", kBlank.text, "m_fDryWet", kUnusedList, 0.0f, 100.0f,
+         50.0f, &m_fDryWet},
+        {CControlDesc::kOrdinary, kOrder, "ORDER", kUnits.text, "m_uFiltOrder", "FIRST,SECOND", 0.0f, 1.0f,
+         0.0f, &m_uFiltOrder},
+        {CControlDesc::kOrdinaryAlt, kModSource, "Mod Source", "", "m_uModSource", "NONE,LFO,SELF", 0.0f,
+         2.0f, 0.0f, &m_uModSource},
     };
-    const Row table[] = {
-        {kRate, "Rate", CControlDesc::kOrdinary, 0.01f, 10.0f, 0.01f, kHz.text, "m_fLFORate", kUnusedList,
-         &m_fLFORate, nullptr},
-        {kWaveform, "Waveform", CControlDesc::kOrdinary, 0.0f, 3.0f, 0.0f, kBlank.text, "m_uLFOWaveform",
-         "sine,saw,tri,square", nullptr, &m_uLFOWaveform},
-        {kFrequency, "Frequency", CControlDesc::kOrdinary, 1.0f, 20000.0f, 1.0f, kHz.text, "m_fCornerFreq",
-         kUnusedList, &m_fCornerFreq, nullptr},
-        {kResonance, "Resonance", CControlDesc::kOrdinary, 0.0f, 100.0f, 0.1f, kBlank.text, "m_fQ",
-         kUnusedList, &m_fQ, nullptr},
-        {kDepth, "Depth", CControlDesc::kOrdinary, 0.0f, 100.0f, 0.0f, kBlank.text, "m_fModDepth",
-         kUnusedList, &m_fModDepth, nullptr},
-        {kDryWet, "Dry/Wet", CControlDesc::kOrdinary, 0.0f, 100.0f, 50.0f, kBlank.text, "m_fDryWet",
-         kUnusedList, &m_fDryWet, nullptr},
-        {kOrder, "ORDER", CControlDesc::kOrdinary, 0.0f, 1.0f, 0.0f, kUnits.text, "m_uFiltOrder",
-         "FIRST,SECOND", nullptr, &m_uFiltOrder},
-        {kModSource, "Mod Source", CControlDesc::kOrdinaryAlt, 0.0f, 2.0f, 0.0f, "", "m_uModSource",
-         "NONE,LFO,SELF", nullptr, &m_uModSource},
-    };
-
-    for (const Row& row : table) {
-        CControlDesc record;
-        record.controlType = row.controlType;
-        record.controlId = row.controlId;
-        record.minValue = row.minValue;
-        record.maxValue = row.maxValue;
-        record.label = row.label;
-        record.units = row.units;
-        record.variableName = row.variableName;
-        record.enumList = row.enumList;
-        if (row.floatVariable) {
-            *row.floatVariable = row.defaultValue;
-            record.dataKind = CControlDesc::kFloat;
-            record.floatVariable = row.floatVariable;
-            record.defaultFloat = row.defaultValue;
-            record.presetValues[0] = row.defaultValue;
-        } else {
-            *row.uintVariable = static_cast<uint32_t>(row.defaultValue);
-            record.dataKind = CControlDesc::kUInt;
-            record.uintVariable = row.uintVariable;
-        }
-        controls.append(record);
-    }
+    appendControlRows(controls, table);
 
     hasEditor = true;
     std::memset(editorOptions, 0, sizeof editorOptions);

@@ -6,6 +6,7 @@
 
 #include "CDrawContext.h"
 #include "CFrame.h"
+#include "text/Utf8.h"
 
 namespace VSTGUI {
 
@@ -42,27 +43,6 @@ size_t nextCharacter(const std::string& text, size_t index)
         ++index;
     }
     return index;
-}
-
-std::string encodeUtf8(int32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xc0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xe0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-    return out;
 }
 
 bool isTypable(int32_t c) { return c >= kFirstPrintable && c != kDeleteCharacter && c <= kLastCodePoint; }
@@ -242,7 +222,8 @@ int32_t CTextEdit::onKeyDown(VstKeyCode& keyCode)
         if (character == 0) {
             return -1;
         }
-        const std::string typed = encodeUtf8(character);
+        std::string typed;
+        appendUtf8(typed, static_cast<char32_t>(character));
         editText.insert(caret, typed);
         caret += typed.size();
         break;

@@ -11,6 +11,7 @@
 #include "ParameterDependencies.h"
 #include "CTextEdit.h"
 #include "base/source/fstring.h"
+#include "text/Utf8.h"
 
 namespace VSTGUI {
 
@@ -18,13 +19,6 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 namespace {
-
-std::string toUtf8(const String128 text)
-{
-    String converted(reinterpret_cast<const char16*>(text));
-    converted.toMultiByte(kCP_Utf8);
-    return converted.text8() ? converted.text8() : "";
-}
 
 void toUtf16(const std::string& text, String128 out)
 {
@@ -152,9 +146,9 @@ void ParameterChangeListener::installTextConversions(CControl* control)
         if (editController->getParamStringByValue(getParameterID(), normalized, string) != kResultOk) {
             return false;
         }
-        text = toUtf8(string);
+        text = utf16ToUtf8(string);
         // A musician reads "2.00 Hz", not a bare number.
-        std::string units = toUtf8(parameter->getInfo().units);
+        std::string units = utf16ToUtf8(parameter->getInfo().units);
         units.erase(units.find_last_not_of(' ') + 1);
         if (!units.empty() && !text.empty()) {
             text += " " + units;

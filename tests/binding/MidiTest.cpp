@@ -10,7 +10,7 @@
 
 #include "HostProcessData.h"
 #include "ModuleHost.h"
-#include "TestEffectLog.h"
+#include "TestEffectCalls.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 namespace {
@@ -70,44 +70,10 @@ struct Block
     ProcessData data;
 };
 
-std::string describe(const TestEffectCall& call)
-{
-    const std::string a = std::to_string(call.a);
-    const std::string b = std::to_string(call.b);
-    const std::string c = std::to_string(call.c);
-    const std::string d = std::to_string(call.d);
-    switch (call.kind) {
-    case TestEffectCall::kNoteOn:
-        return "noteOn(" + a + "," + b + "," + c + ")";
-    case TestEffectCall::kNoteOff:
-        return "noteOff(" + a + "," + b + "," + c + "," + d + ")";
-    case TestEffectCall::kModWheel:
-        return "modWheel(" + a + "," + b + ")";
-    case TestEffectCall::kPitchBend: {
-        // %.9g reproduces a float exactly: -1, 0.5, ...
-        char bend[32];
-        std::snprintf(bend, sizeof bend, "%.9g", static_cast<double>(call.f));
-        return "pitchBend(" + a + "," + b + "," + bend + ")";
-    }
-    case TestEffectCall::kMidiClock:
-        return "midiClock";
-    case TestEffectCall::kMidiMessage:
-        return "midiMessage(" + a + "," + b + "," + c + "," + d + ")";
-    default:
-        return {};
-    }
-}
-
 std::vector<std::string> midiCalls(const TestEffectLog& log)
 {
-    std::vector<std::string> result;
-    for (int i = 0; i < log.count; ++i) {
-        const std::string text = describe(log.calls[i]);
-        if (!text.empty()) {
-            result.push_back(text);
-        }
-    }
-    return result;
+    return calls(log, {TestEffectCall::kNoteOn, TestEffectCall::kNoteOff, TestEffectCall::kModWheel,
+                       TestEffectCall::kPitchBend, TestEffectCall::kMidiClock, TestEffectCall::kMidiMessage});
 }
 
 Event noteOn(int16 channel, int16 pitch, float velocity)

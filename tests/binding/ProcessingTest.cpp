@@ -17,7 +17,7 @@
 #include "AllocationCounter.h"
 #include "HostProcessData.h"
 #include "ModuleHost.h"
-#include "TestEffectLog.h"
+#include "TestEffectCalls.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 #include "public.sdk/source/common/memorystream.h"
 
@@ -118,46 +118,6 @@ void start(Plugin& plugin, SpeakerArrangement arrangement = SpeakerArr::kStereo,
     }
     ASSERT_EQ(plugin.instance.setup(44100.0), kResultOk);
     ASSERT_EQ(plugin.instance.activate(), kResultOk);
-}
-
-std::string describe(const TestEffectCall& call)
-{
-    const std::string a = std::to_string(call.a);
-    const std::string b = std::to_string(call.b);
-    const std::string c = std::to_string(call.c);
-    const std::string d = std::to_string(call.d);
-    switch (call.kind) {
-    case TestEffectCall::kControlChanged:
-        return "controlChanged(" + a + ")";
-    case TestEffectCall::kProcessFrame:
-        return "processFrame(" + a + "," + b + ")";
-    case TestEffectCall::kProcessBuffers:
-        return "processBuffers(" + a + "," + b + ")";
-    case TestEffectCall::kNoteOn:
-        return "noteOn(" + a + "," + b + "," + c + ")";
-    case TestEffectCall::kNoteOff:
-        return "noteOff(" + a + "," + b + "," + c + "," + d + ")";
-    default:
-        return "call" + std::to_string(call.kind) + "(" + a + "," + b + "," + c + "," + d + ")";
-    }
-}
-
-// The calls of the given kinds, in order; with `frames`, each tagged with the
-// frames rendered in this block before it (the first call of a block comes
-// before any of its frames).
-std::vector<std::string> calls(const TestEffectLog& log, std::vector<int> kinds, bool frames = false)
-{
-    std::vector<std::string> result;
-    const int base = log.count > 0 ? log.calls[0].frame : 0;
-    for (int i = 0; i < log.count; ++i) {
-        const TestEffectCall& call = log.calls[i];
-        for (int kind : kinds) {
-            if (call.kind == kind) {
-                result.push_back(describe(call) + (frames ? "@" + std::to_string(call.frame - base) : ""));
-            }
-        }
-    }
-    return result;
 }
 
 std::vector<std::string> notifications(const TestEffectLog& log)

@@ -87,38 +87,46 @@ TEST(SliderVRTest, CopiesAreOfTheSameClassWithTheSameSettings)
     EXPECT_EQ(h->getStyle(), kHorizontalStyle | kHorizontal);
 }
 
-TEST(SliderVRTest, VerticalMinimumIsAtTheBottom)
+struct EndCase
 {
-    // 100 high, handle 10: the handle's top travels 0..90, from the bottom up.
-    Owned<CBitmap> handle(makeSolidBitmap(20, 10, kHandle));
-    Owned<CBitmap> back(makeSolidBitmap(20, 100, kBack));
-    CControl* slider = makeSlider(true, CRect(0, 0, 20, 100), handle.get(), back.get());
-    Owned<CFrame> frame = frameWith(slider, 20, 100);
+    const char* name;
+    bool vertical;
+    int width, height;             // of the slider and its background
+    int handleWidth, handleHeight; // 10 along the travel
+    int minimumX, minimumY;        // a pixel the handle covers at the minimum
+    int maximumX, maximumY;        // and at the maximum
+};
+
+// 100 long, handle 10: the handle travels 0..90 along the slider, its middle
+// 5 from one end at the minimum and 5 from the other at the maximum.
+const EndCase kEndCases[] = {
+    {"VerticalMinimumIsAtTheBottom", true, 20, 100, 20, 10, 10, 95, 10, 5},
+    {"HorizontalMinimumIsAtTheRightEnd", false, 100, 20, 10, 20, 95, 10, 5, 10},
+};
+
+class SliderEndTest : public ::testing::TestWithParam<EndCase>
+{
+};
+
+TEST_P(SliderEndTest, TheStyleBitsPutTheMinimumAtTheirEnd)
+{
+    const EndCase& c = GetParam();
+    Owned<CBitmap> handle(makeSolidBitmap(c.handleWidth, c.handleHeight, kHandle));
+    Owned<CBitmap> back(makeSolidBitmap(c.width, c.height, kBack));
+    CControl* slider = makeSlider(c.vertical, CRect(0, 0, c.width, c.height), handle.get(), back.get());
+    Owned<CFrame> frame = frameWith(slider, c.width, c.height);
     slider->setValue(0.f);
     Surface atMinimum = render(frame.get());
-    EXPECT_PIXEL(atMinimum.get(), 10, 95, kHandle);
-    EXPECT_PIXEL(atMinimum.get(), 10, 5, kBack);
+    EXPECT_PIXEL(atMinimum.get(), c.minimumX, c.minimumY, kHandle);
+    EXPECT_PIXEL(atMinimum.get(), c.maximumX, c.maximumY, kBack);
     slider->setValue(1.f);
     Surface atMaximum = render(frame.get());
-    EXPECT_PIXEL(atMaximum.get(), 10, 5, kHandle);
-    EXPECT_PIXEL(atMaximum.get(), 10, 95, kBack);
+    EXPECT_PIXEL(atMaximum.get(), c.maximumX, c.maximumY, kHandle);
+    EXPECT_PIXEL(atMaximum.get(), c.minimumX, c.minimumY, kBack);
 }
 
-TEST(SliderVRTest, HorizontalMinimumIsAtTheRightEnd)
-{
-    Owned<CBitmap> handle(makeSolidBitmap(10, 20, kHandle));
-    Owned<CBitmap> back(makeSolidBitmap(100, 20, kBack));
-    CControl* slider = makeSlider(false, CRect(0, 0, 100, 20), handle.get(), back.get());
-    Owned<CFrame> frame = frameWith(slider, 100, 20);
-    slider->setValue(0.f);
-    Surface atMinimum = render(frame.get());
-    EXPECT_PIXEL(atMinimum.get(), 95, 10, kHandle);
-    EXPECT_PIXEL(atMinimum.get(), 5, 10, kBack);
-    slider->setValue(1.f);
-    Surface atMaximum = render(frame.get());
-    EXPECT_PIXEL(atMaximum.get(), 5, 10, kHandle);
-    EXPECT_PIXEL(atMaximum.get(), 95, 10, kBack);
-}
+INSTANTIATE_TEST_SUITE_P(Slider, SliderEndTest, ::testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SliderVRTest, VerticalDragUpwardRaisesTheValue)
 {

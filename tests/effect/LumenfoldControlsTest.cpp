@@ -1,5 +1,7 @@
-// The phaser's published controls: what the host binding turns into host
-// parameters, state and editor tags. Checked through the control list only.
+// The phaser as an effect on the framework: its name, editor settings and
+// presets, and how its control list behaves through CPlugIn. What hosts see
+// of the controls (ids, titles, ranges, list items, the saved state) is
+// checked through the built module in tests/binding/LumenfoldHostContractTest.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,105 +11,6 @@
 #include "framework/PlugIn.h"
 
 namespace {
-
-struct ControlRow
-{
-    const char* name; // test case name
-    int position;
-    int controlId;
-    const char* label;
-    int controlType;
-    int dataKind;
-    float minValue;
-    float maxValue;
-    float defaultValue;
-    std::string units;
-    const char* variableName;
-    const char* enumList;
-};
-
-const std::string kHzPadded = "Hz" + std::string(62, ' ');
-const std::string kUnitsPadded = "Units" + std::string(59, ' ');
-const std::string kBlank(64, ' ');
-
-const ControlRow kControls[] = {
-    {"Rate", 0, 0, "Rate", 100, 1, 0.01f, 10.0f, 0.01f, kHzPadded, "m_fLFORate", "SEL1,SEL2,SEL3"},
-    {"Waveform", 1, 1, "Waveform", 100, 3, 0.0f, 3.0f, 0.0f, kBlank, "m_uLFOWaveform", "sine,saw,tri,square"},
-    {"Frequency", 2, 2, "Frequency", 100, 1, 1.0f, 20000.0f, 1.0f, kHzPadded, "m_fCornerFreq",
-     "SEL1,SEL2,SEL3"},
-    {"Resonance", 3, 3, "Resonance", 100, 1, 0.0f, 100.0f, 0.1f, kBlank, "m_fQ", "SEL1,SEL2,SEL3"},
-    {"Depth", 4, 4, "Depth", 100, 1, 0.0f, 100.0f, 0.0f, kBlank, "m_fModDepth", "SEL1,SEL2,SEL3"},
-    {"DryWet", 5, 5, "Dry/Wet", 100, 1, 0.0f, 100.0f, 50.0f, kBlank, "m_fDryWet", "SEL1,SEL2,SEL3"},
-    {"Order", 6, 6, "ORDER", 100, 3, 0.0f, 1.0f, 0.0f, kUnitsPadded, "m_uFiltOrder", "FIRST,SECOND"},
-    {"ModSource", 7, 41, "Mod Source", 102, 3, 0.0f, 2.0f, 0.0f, "", "m_uModSource", "NONE,LFO,SELF"},
-};
-
-class PhaserControl : public testing::TestWithParam<ControlRow>
-{
-protected:
-    std::unique_ptr<CPlugIn> effect{createEffect()};
-};
-
-TEST_P(PhaserControl, RecordMatchesTheTable)
-{
-    const ControlRow& row = GetParam();
-    ASSERT_EQ(effect->controls.count(), 8);
-    const CControlDesc* control = effect->controls.get(row.position);
-    ASSERT_NE(control, nullptr);
-
-    EXPECT_EQ(control->controlId, row.controlId);
-    EXPECT_STREQ(control->label, row.label);
-    EXPECT_EQ(control->controlType, row.controlType);
-    EXPECT_EQ(control->dataKind, row.dataKind);
-    EXPECT_EQ(control->minValue, row.minValue);
-    EXPECT_EQ(control->maxValue, row.maxValue);
-    EXPECT_EQ(std::string(control->units), row.units);
-    EXPECT_STREQ(control->variableName, row.variableName);
-    EXPECT_STREQ(control->enumList, row.enumList);
-    EXPECT_STREQ(control->spareText, "");
-
-    // Nothing is a meter, MIDI-assigned, logarithmic or listed for the LCD panel.
-    EXPECT_EQ(control->meterVariable, nullptr);
-    EXPECT_FALSE(control->midiEnabled);
-    EXPECT_EQ(control->midiStatus, 176);
-    EXPECT_EQ(control->midiController, 3);
-    EXPECT_EQ(control->midiChannel, 0);
-    EXPECT_FALSE(control->logScale);
-    EXPECT_FALSE(control->logScaleAlt);
-    EXPECT_EQ(control->layoutWords[31], 0);
-}
-
-TEST_P(PhaserControl, DefaultLivesInVariableRecordAndFirstPreset)
-{
-    const ControlRow& row = GetParam();
-    const CControlDesc* control = effect->controls.get(row.position);
-    ASSERT_NE(control, nullptr);
-
-    EXPECT_EQ(control->defaultInt, 0.0f);
-    EXPECT_EQ(control->defaultDouble, 0.0f);
-    if (row.dataKind == CControlDesc::kFloat) {
-        ASSERT_NE(control->floatVariable, nullptr);
-        EXPECT_EQ(*control->floatVariable, row.defaultValue);
-        EXPECT_EQ(control->defaultFloat, row.defaultValue);
-        EXPECT_EQ(control->defaultUInt, 0.0f);
-        EXPECT_EQ(control->presetValues[0], static_cast<double>(row.defaultValue));
-    } else {
-        ASSERT_NE(control->uintVariable, nullptr);
-        EXPECT_EQ(*control->uintVariable, 0u);
-        EXPECT_EQ(control->defaultFloat, 0.0f);
-        EXPECT_EQ(control->defaultUInt, 0.0f);
-        EXPECT_EQ(control->presetValues[0], 0.0);
-    }
-    for (int slot = 1; slot < CControlDesc::kPresetCount; ++slot) {
-        EXPECT_EQ(control->presetValues[slot], 0.0) << "slot " << slot;
-    }
-    // The host sees the default as (default - min) / (max - min), here in float.
-    const float expected = (row.defaultValue - row.minValue) / (row.maxValue - row.minValue);
-    EXPECT_EQ(effect->getControlNormalized(row.position), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Phaser, PhaserControl, testing::ValuesIn(kControls),
-                         [](const testing::TestParamInfo<ControlRow>& info) { return info.param.name; });
 
 TEST(PhaserEffect, IdentifiesItselfAndItsEditor)
 {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "TestEffectLog.h"
+#include "framework/ControlRow.h"
 #include "framework/PlugIn.h"
 
 #ifndef TEST_EFFECT_VARIANT
@@ -144,20 +145,6 @@ public:
     float learnB = 0.0f;
 };
 
-struct Row
-{
-    int32_t controlType;
-    int32_t controlId;
-    const char* label;
-    const char* units;
-    int32_t dataKind;
-    float minValue, maxValue, defaultValue;
-    const char* enumList;
-    bool logScale;
-    bool lcd;
-    int midiController; // -1: none
-};
-
 bool CTestEffect::initControls()
 {
     if (controls.count() != 0) {
@@ -165,62 +152,20 @@ bool CTestEffect::initControls()
     }
     // Position: 0 int, 1 float, 2 double, 3 list, 4 log scale, 5 meter, 6 switch
     // list, 7 a kind the host binding does not publish, 8 and 9 learn CC 74.
-    const Row rows[] = {
-        {100, 10, "Steps", "st", CControlDesc::kInt, 0.0f, 10.0f, 3.0f, "", false, true, -1},
-        {104, 11, "Gain", "x", CControlDesc::kFloat, 0.0f, 2.0f, 1.0f, "", false, true, -1},
-        {106, 12, "Offset", "", CControlDesc::kDouble, -1.0f, 1.0f, 0.0f, "", false, false, -1},
-        {102, 13, "Mode", "", CControlDesc::kUInt, 0.0f, 3.0f, 0.0f, "sine,saw,tri,square", false, true, -1},
-        {100, 14, "Cutoff", "Hz", CControlDesc::kFloat, 20.0f, 20020.0f, 2020.0f, "", true, false, -1},
-        {103, 15, "Level", "", CControlDesc::kNone, 0.0f, 1.0f, 0.0f, "", false, false, -1},
-        {100, 16, "Toggle", "", CControlDesc::kUInt, 0.0f, 1.0f, 0.0f, "SWITCH_OFF,SWITCH_ON", false, false,
-         -1},
-        {101, 17, "Hidden", "", CControlDesc::kFloat, 0.0f, 1.0f, 0.25f, "", false, false, -1},
-        {100, 18, "Learn A", "", CControlDesc::kFloat, 0.0f, 1.0f, 0.0f, "", false, false, 74},
-        {100, 19, "Learn B", "", CControlDesc::kFloat, 0.0f, 1.0f, 0.0f, "", false, false, 74},
+    constexpr bool kLcd = kVariant != kBare;
+    const ControlRow rows[] = {
+        {100, 10, "Steps", "st", "", "", 0.0f, 10.0f, 3.0f, &steps, false, kLcd},
+        {104, 11, "Gain", "x", "", "", 0.0f, 2.0f, 1.0f, &gain, false, kLcd},
+        {106, 12, "Offset", "", "", "", -1.0f, 1.0f, 0.0f, &offset},
+        {102, 13, "Mode", "", "", "sine,saw,tri,square", 0.0f, 3.0f, 0.0f, &mode, false, kLcd},
+        {100, 14, "Cutoff", "Hz", "", "", 20.0f, 20020.0f, 2020.0f, &cutoff, true},
+        {103, 15, "Level", "", "", "", 0.0f, 1.0f, 0.0f, ControlVariable::meter(&meter)},
+        {100, 16, "Toggle", "", "", "SWITCH_OFF,SWITCH_ON", 0.0f, 1.0f, 0.0f, &toggle},
+        {101, 17, "Hidden", "", "", "", 0.0f, 1.0f, 0.25f, &hidden},
+        {100, 18, "Learn A", "", "", "", 0.0f, 1.0f, 0.0f, &learnA, false, false, 74},
+        {100, 19, "Learn B", "", "", "", 0.0f, 1.0f, 0.0f, &learnB, false, false, 74},
     };
-    void* variables[] = {&steps, &gain, &offset, &mode, &cutoff, nullptr, &toggle, &hidden, &learnA, &learnB};
-
-    int position = 0;
-    for (const Row& row : rows) {
-        CControlDesc record;
-        record.controlType = row.controlType;
-        record.controlId = row.controlId;
-        record.label = row.label;
-        record.units = row.units;
-        record.dataKind = row.dataKind;
-        record.minValue = row.minValue;
-        record.maxValue = row.maxValue;
-        record.enumList = row.enumList;
-        record.logScale = row.logScale;
-        record.layoutWords[CControlDesc::kLcdLayoutWord] = row.lcd && kVariant != kBare ? 1 : 0;
-        if (row.midiController >= 0) {
-            record.midiEnabled = true;
-            record.midiController = row.midiController;
-        }
-        void* variable = variables[position++];
-        switch (row.dataKind) {
-        case CControlDesc::kInt:
-            record.intVariable = static_cast<int32_t*>(variable);
-            record.defaultInt = row.defaultValue;
-            break;
-        case CControlDesc::kFloat:
-            record.floatVariable = static_cast<float*>(variable);
-            record.defaultFloat = row.defaultValue;
-            break;
-        case CControlDesc::kDouble:
-            record.doubleVariable = static_cast<double*>(variable);
-            record.defaultDouble = row.defaultValue;
-            break;
-        case CControlDesc::kUInt:
-            record.uintVariable = static_cast<uint32_t*>(variable);
-            record.defaultUInt = row.defaultValue;
-            break;
-        default:
-            record.meterVariable = &meter;
-            break;
-        }
-        controls.append(record);
-    }
+    appendControlRows(controls, rows);
 
     // The bare variant shows a host without a window of the effect's own.
     hasEditor = kVariant != kBare;

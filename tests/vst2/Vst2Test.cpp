@@ -22,13 +22,14 @@
 
 #include "HostProcessData.h"
 #include "ModuleHost.h"
-#include "TestEffectLog.h"
+#include "TestEffectCalls.h"
 #include "Vst2Host.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 #include "public.sdk/source/common/memorystream.h"
 
 namespace {
 
+using TestHost::calls;
 using Vst2Host::Effect;
 using Vst2Host::MidiMessage;
 using Vst2Host::Module;
@@ -305,48 +306,6 @@ struct PhaserState
             .data;
     }
 };
-
-std::string describe(const TestEffectCall& call)
-{
-    const std::string a = std::to_string(call.a);
-    const std::string b = std::to_string(call.b);
-    const std::string c = std::to_string(call.c);
-    const std::string d = std::to_string(call.d);
-    switch (call.kind) {
-    case TestEffectCall::kControlChanged:
-        return "controlChanged(" + a + ")";
-    case TestEffectCall::kNoteOn:
-        return "noteOn(" + a + "," + b + "," + c + ")";
-    case TestEffectCall::kNoteOff:
-        return "noteOff(" + a + "," + b + "," + c + "," + d + ")";
-    case TestEffectCall::kModWheel:
-        return "modWheel(" + a + "," + b + ")";
-    case TestEffectCall::kPitchBend: {
-        char bend[32];
-        std::snprintf(bend, sizeof bend, "%.9g", static_cast<double>(call.f));
-        return "pitchBend(" + a + "," + b + "," + bend + ")";
-    }
-    case TestEffectCall::kMidiClock:
-        return "midiClock";
-    case TestEffectCall::kMidiMessage:
-        return "midiMessage(" + a + "," + b + "," + c + "," + d + ")";
-    case TestEffectCall::kProcessBuffers:
-        return "processBuffers(" + a + "," + b + ")";
-    default:
-        return {};
-    }
-}
-
-std::vector<std::string> calls(const TestEffectLog& log, std::vector<int> kinds)
-{
-    std::vector<std::string> result;
-    for (int i = 0; i < log.count; ++i) {
-        if (std::find(kinds.begin(), kinds.end(), log.calls[i].kind) != kinds.end()) {
-            result.push_back(describe(log.calls[i]));
-        }
-    }
-    return result;
-}
 
 const std::vector<int> kMidiKinds = {TestEffectCall::kControlChanged, TestEffectCall::kNoteOn,
                                      TestEffectCall::kNoteOff,        TestEffectCall::kModWheel,

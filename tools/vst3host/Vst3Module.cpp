@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "text/Utf8.h"
+
 namespace Vst3Host {
 
 Module::Module(const std::string& path)
@@ -147,24 +149,7 @@ bool Instance::parse(ParamID id, const std::string& text, ParamValue& normalized
     return controller->getParamValueByString(id, reinterpret_cast<TChar*>(&wide[0]), normalized) == kResultOk;
 }
 
-std::string toUtf8(const TChar* text)
-{
-    std::string out;
-    for (int i = 0; text && text[i] && i < 128; ++i) {
-        const unsigned c = static_cast<char16_t>(text[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string toUtf8(const TChar* text) { return utf16ToUtf8(text, kHostTextUnits); }
 
 std::u16string toUtf16(const std::string& text)
 {

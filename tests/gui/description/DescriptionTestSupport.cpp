@@ -124,4 +124,19 @@ CView* onlyChild(CView* root)
     return container->getView(0);
 }
 
+void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.name; }
+
+std::string caseName(const ::testing::TestParamInfo<AttributeCase>& info) { return info.param.name; }
+
+void AttributeCases::buildAndCheck()
+{
+    Owned<UIDescription> description = files.loadTemplate(GetParam().view);
+    ASSERT_TRUE(description);
+    Owned<CView> root(description->createView("T", nullptr));
+    ASSERT_TRUE(root);
+    CView* view = onlyChild(root.get());
+    ASSERT_NE(view, nullptr);
+    GetParam().check(*view);
+}
+
 } // namespace DescriptionTest

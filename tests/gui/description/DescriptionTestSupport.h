@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,5 +86,37 @@ private:
 CViewContainer* asContainer(CView* view);
 // The root's only child; null (with a test failure) if it has another count.
 CView* onlyChild(CView* root);
+
+// One view written as a description node and the checks of what was built.
+struct AttributeCase
+{
+    const char* name;
+    std::string view;
+    std::function<void(CView&)> check;
+};
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const AttributeCase& c, std::ostream* os);
+std::string caseName(const ::testing::TestParamInfo<AttributeCase>& info);
+
+// Builds the case's view alone in a template and runs its checks on it.
+class AttributeCases : public ::testing::TestWithParam<AttributeCase>
+{
+protected:
+    void buildAndCheck();
+
+    DescriptionFiles files;
+};
+
+// The built view as the class the case describes; a case built as another
+// class fails rather than reads through a wrong pointer.
+template <class T> T& as(CView& view)
+{
+    auto* typed = dynamic_cast<T*>(&view);
+    if (!typed) {
+        throw std::runtime_error("the view built is not of the class described");
+    }
+    return *typed;
+}
 
 } // namespace DescriptionTest

@@ -3,9 +3,6 @@
 // drawn where what matters is what shows.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
-#include <stdexcept>
 #include <string>
 
 #include "CControl.h"
@@ -16,52 +13,11 @@ namespace {
 
 using namespace DescriptionTest;
 
-struct AttributeCase
+class ViewAttributes : public AttributeCases
 {
-    const char* name;
-    std::string view;
-    std::function<void(CView&)> check;
 };
 
-// Failures name the case rather than dump its bytes.
-void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.name; }
-
-std::string caseName(const ::testing::TestParamInfo<AttributeCase>& info) { return info.param.name; }
-
-class ViewAttributes : public ::testing::TestWithParam<AttributeCase>
-{
-protected:
-    DescriptionFiles files;
-};
-
-TEST_P(ViewAttributes, BuildAsDescribed)
-{
-    Owned<UIDescription> description = files.loadTemplate(GetParam().view);
-    ASSERT_TRUE(description);
-    Owned<CView> root(description->createView("T", nullptr));
-    ASSERT_TRUE(root);
-    CView* view = onlyChild(root.get());
-    ASSERT_NE(view, nullptr);
-    GetParam().check(*view);
-}
-
-CControl& control(CView& view)
-{
-    auto* c = dynamic_cast<CControl*>(&view);
-    if (!c) {
-        throw std::runtime_error("not a control");
-    }
-    return *c;
-}
-
-CViewContainer& container(CView& view)
-{
-    auto* c = dynamic_cast<CViewContainer*>(&view);
-    if (!c) {
-        throw std::runtime_error("not a container");
-    }
-    return *c;
-}
+TEST_P(ViewAttributes, BuildAsDescribed) { buildAndCheck(); }
 
 // A default CControl: value range 0..1, default 0.5, wheel step 0.1.
 INSTANTIATE_TEST_SUITE_P(
@@ -111,30 +67,33 @@ INSTANTIATE_TEST_SUITE_P(
                       [](CView& v) { EXPECT_EQ(v.getAlphaValue(), 0.25f); }},
         AttributeCase{"OpacityOutOfRangeIgnored", R"(<view class="CView" opacity="1.5"/>)",
                       [](CView& v) { EXPECT_EQ(v.getAlphaValue(), 1.0f); }},
+        AttributeCase{"BackgroundColorByName", R"(<view class="CViewContainer" background-color="panel"/>)",
+                      [](CView& v) {
+                          EXPECT_EQ(as<CViewContainer>(v).getBackgroundColor(), CColor(0x20, 0x24, 0x2a));
+                      }},
+        AttributeCase{"BackgroundColorRgba", R"(<view class="CViewContainer" background-color="#11223344"/>)",
+                      [](CView& v) {
+                          EXPECT_EQ(as<CViewContainer>(v).getBackgroundColor(),
+                                    CColor(0x11, 0x22, 0x33, 0x44));
+                      }},
         AttributeCase{
-            "BackgroundColorByName", R"(<view class="CViewContainer" background-color="panel"/>)",
-            [](CView& v) { EXPECT_EQ(container(v).getBackgroundColor(), CColor(0x20, 0x24, 0x2a)); }},
-        AttributeCase{
-            "BackgroundColorRgba", R"(<view class="CViewContainer" background-color="#11223344"/>)",
-            [](CView& v) { EXPECT_EQ(container(v).getBackgroundColor(), CColor(0x11, 0x22, 0x33, 0x44)); }},
-        AttributeCase{"BackgroundColorUnknownIgnored",
-                      R"(<view class="CViewContainer" background-color="paper"/>)",
-                      [](CView& v) { EXPECT_EQ(container(v).getBackgroundColor(), kTransparentCColor); }},
+            "BackgroundColorUnknownIgnored", R"(<view class="CViewContainer" background-color="paper"/>)",
+            [](CView& v) { EXPECT_EQ(as<CViewContainer>(v).getBackgroundColor(), kTransparentCColor); }},
         AttributeCase{"ControlRangeAndDefault",
                       R"(<view class="CControl" min-value="-1" max-value="4" default-value="2.5"
                                wheel-inc-value="0.25"/>)",
                       [](CView& v) {
-                          EXPECT_EQ(control(v).getMin(), -1.0f);
-                          EXPECT_EQ(control(v).getMax(), 4.0f);
-                          EXPECT_EQ(control(v).getDefaultValue(), 2.5f);
-                          EXPECT_EQ(control(v).getWheelInc(), 0.25f);
+                          EXPECT_EQ(as<CControl>(v).getMin(), -1.0f);
+                          EXPECT_EQ(as<CControl>(v).getMax(), 4.0f);
+                          EXPECT_EQ(as<CControl>(v).getDefaultValue(), 2.5f);
+                          EXPECT_EQ(as<CControl>(v).getWheelInc(), 0.25f);
                       }},
         AttributeCase{"ControlBadNumbersIgnored",
                       R"(<view class="CControl" min-value="low" max-value="2x" default-value=""/>)",
                       [](CView& v) {
-                          EXPECT_EQ(control(v).getMin(), 0.0f);
-                          EXPECT_EQ(control(v).getMax(), 1.0f);
-                          EXPECT_EQ(control(v).getDefaultValue(), 0.5f);
+                          EXPECT_EQ(as<CControl>(v).getMin(), 0.0f);
+                          EXPECT_EQ(as<CControl>(v).getMax(), 1.0f);
+                          EXPECT_EQ(as<CControl>(v).getDefaultValue(), 0.5f);
                       }},
         AttributeCase{"ViewIgnoresControlAttributes",
                       R"(<view class="CView" min-value="3" control-tag="Rate"/>)",
