@@ -13,10 +13,10 @@ build=build/tsan
 # Only these are built: the executables that hold the threaded tests (they
 # pull in the modules they load), which keeps the run short.
 targets=(binding_tests vst2_tests editor_tests)
-# ctest names are Suite.Test. One instance processing on a thread of its own
+# gtest names are Suite.Test. One instance processing on a thread of its own
 # while others come and go on the main thread is a threaded host test by an
 # older name.
-selection='Threads|^HostRobustnessLifecycle\.InstancesComeAndGoWhileAnotherProcesses$'
+selection='*Threads*:HostRobustnessLifecycle.InstancesComeAndGoWhileAnotherProcesses'
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
@@ -24,7 +24,7 @@ trap 'rm -f "$log"' EXIT
 # gcc 12's runtime knows the address layout of at most 28 random mmap bits;
 # on kernels that randomise more (vm.mmap_rnd_bits up to 32) it stops at
 # start with "unexpected memory mapping". Without address randomisation the
-# layout is always one it knows. The build runs the tests too, to list them.
+# layout is always one it knows.
 # A container that forbids switching randomisation off runs as it is.
 no_aslr=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then
@@ -52,11 +52,20 @@ run_quietly() {
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:exitcode=66:suppressions=$PWD/tests/tsan.supp"
 
 run_quietly cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUMENFOLD_TSAN=ON -DLUMENFOLD_BUILD_BENCH=OFF
-run_quietly "${no_aslr[@]}" cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+  -DLUMENFOLD_TSAN=ON -DLUMENFOLD_BUILD_BENCH=OFF -DLUMENFOLD_TEST_PER_EXECUTABLE=ON
+run_quietly cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+echo "tsan: configured and built in $SECONDS s"
+
+# The selected tests' full names (Prefix/Suite.Test/Case), from the
+# executables' own lists.
+listed=""
+for target in "${targets[@]}"; do
+  binary=$(find "$build/tests" -name "$target" -type f -perm -u+x | head -n 1)
+  run_quietly "${no_aslr[@]}" "$binary" --gtest_list_tests --gtest_filter="$selection"
+  listed+=$(awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }' "$log")$'\n'
+done
 
 # A threaded suite in an executable not built here would silently not run.
-listed=$(ctest --test-dir "$build" -N -R "$selection" | sed -nE 's/^ *Test +#[0-9]+: //p')
 declared=$(grep -rhoE --include='*.cpp' --include='*.h' '^\s*(TYPED_)?TEST(_F|_P)?\(\s*\w*Threads\w*' tests |
   sed -E 's/.*\(\s*//' | sort -u)
 missing=()
@@ -68,13 +77,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 1
 fi
 
-# A hang under the runtime's locks would otherwise hold the machine.
-if ! "${no_aslr[@]}" ctest --test-dir "$build" -R "$selection" --no-tests=error --output-on-failure \
-  --timeout 600 -j"$(nproc)" >"$log" 2>&1; then
-  grep -vE '^ *Start +[0-9]+: |Passed +[0-9.]+ sec$|^Internal ctest' "$log" >&2
+# One ctest entry per executable, each running its selected tests in one
+# process; gtest's lines in the output name a failing test. A hang under the
+# runtime's locks would otherwise hold the machine.
+entries="^($(IFS='|'; echo "${targets[*]}"))\$"
+if ! GTEST_FILTER=$selection "${no_aslr[@]}" ctest --test-dir "$build" -R "$entries" --no-tests=error \
+  --output-on-failure --timeout 1200 -j"$(nproc)" >"$log" 2>&1; then
+  grep -vE '^ *Start +[0-9]+: |Passed +[0-9.]+ sec$|^\[ +(RUN|OK) +\]|^Internal ctest' "$log" >&2
   explain_mapping
   echo "tsan: threaded tests failed" >&2
   exit 1
 fi
-count=$(sed -nE 's/.*tests passed, 0 tests failed out of ([0-9]+).*/\1/p' "$log")
+count=$(grep -c . <<<"$listed")
 echo "tsan: $count threaded tests in ${targets[*]} passed under ThreadSanitizer, no reports"

@@ -80,7 +80,7 @@ bool PollRunLoop::runUntil(const std::function<bool()>& done, uint32_t deadlineM
 
 void PollRunLoop::runOnce(Clock::time_point deadline)
 {
-    Clock::time_point wake = deadline;
+    Clock::time_point wake = std::min(deadline, Clock::now() + std::chrono::milliseconds(kLongestWaitMs));
     for (const Timer& t : timers) {
         wake = std::min(wake, t.due);
     }

@@ -36,6 +36,10 @@ public:
     // Long enough for a loaded machine or a sanitizer build; a deadline,
     // not a duration anyone measures.
     static constexpr uint32_t kDefaultDeadlineMs = 10000;
+    // Longest single wait: what a test waits for (the X server dropping a
+    // window, another thread's value) often comes through no descriptor
+    // watched here, so the condition is asked again at least this often.
+    static constexpr uint32_t kLongestWaitMs = 10;
 
 private:
     using Clock = std::chrono::steady_clock;
