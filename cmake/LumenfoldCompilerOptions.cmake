@@ -25,6 +25,9 @@ option(LUMENFOLD_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSani
 if(LUMENFOLD_SANITIZE)
   # Any finding stops the program, so a test or fuzz run cannot pass over it.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # Reports need file and line, nothing more; fuller debug information made
+  # the build a fifth dearer.
+  add_compile_options(-gline-tables-only)
   # The modules link with --no-undefined; the shared runtime is what defines
   # the sanitizer symbols for them, and one runtime serves the host and every
   # module it loads with dlopen.
@@ -49,8 +52,8 @@ if(LUMENFOLD_TSAN)
   # host and every module it loads with dlopen.
   add_compile_options(-fsanitize=thread)
   add_link_options(-fsanitize=thread)
-  # A report names file and line of both accesses.
-  add_compile_options(-g)
+  # A report names file and line of both accesses: line tables suffice.
+  add_compile_options(-g1)
   # Later on the line than the build type's level, so it wins: -O1 keeps the
   # reported stacks close to the source and runs within a few times the
   # release build's pace.
