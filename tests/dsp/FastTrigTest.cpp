@@ -126,6 +126,8 @@ struct RoundingCase
     float rounded; // when vouched
 };
 
+void PrintTo(const RoundingCase& c, std::ostream* os) { *os << c.name; }
+
 // 1 + 2^-24 lies halfway between the floats 1 and 1 + 2^-23.
 const RoundingCase kRoundingCases[] = {
     {"Exactly1", 1.0, 0x1p-50, true, 1.0f},

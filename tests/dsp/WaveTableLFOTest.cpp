@@ -487,6 +487,8 @@ struct RunCase
     int steps;
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
 const RunCase kRunCases[] = {
     // 0.5 Hz at 48 kHz: through every binade from 2^-7 up, and a wrap.
     {"SlowSweepThroughEveryBinade", 0.0f, static_cast<float>(0.5 * 1024.0 / 48000.0), 100000},

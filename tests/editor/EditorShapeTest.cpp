@@ -35,6 +35,8 @@ struct ShapeCase
     int panelLeft, panelTop;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 class EditorShape : public EditorFixture, public testing::WithParamInterface<ShapeCase>
 {
 protected:
@@ -117,6 +119,8 @@ struct WindowShapeCase
     int panelLeft, panelTop;
     int marginX, marginY;
 };
+
+void PrintTo(const WindowShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class EditorShapeWindow : public EditorWindowFixture, public testing::WithParamInterface<WindowShapeCase>
 {

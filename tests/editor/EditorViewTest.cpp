@@ -16,6 +16,8 @@ struct CreateViewCase
     bool editorExpected;
 };
 
+void PrintTo(const CreateViewCase& c, std::ostream* os) { *os << c.name; }
+
 class CreateView : public testing::TestWithParam<CreateViewCase>
 {
 };

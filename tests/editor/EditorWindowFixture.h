@@ -19,6 +19,8 @@ struct EchoCase
     TestHost::Echo echo;
 };
 
+inline void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.name; }
+
 inline const EchoCase kEchoCases[] = {{"HostKeepsItsEdits", TestHost::Echo::Never},
                                       {"HostEchoesEachEditAtOnce", TestHost::Echo::AtOnce},
                                       {"HostEchoesEachEditOneMoveLate", TestHost::Echo::OneMoveLate}};

@@ -97,6 +97,8 @@ struct DragCase
     bool hostServesDescriptors;
 };
 
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
 class EditorWindowDrag : public EditorWindow, public testing::WithParamInterface<DragCase>
 {
 };

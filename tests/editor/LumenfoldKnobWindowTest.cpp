@@ -75,6 +75,8 @@ struct ResetCase
     double defaultValue; // normalised, from the effect's control table
 };
 
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.name; }
+
 // Defaults of effect/Lumenfold.cpp, normalised over each control's range.
 // The switches start on a middle item, so the first click of the double
 // click steps away from the default before the second resets it.

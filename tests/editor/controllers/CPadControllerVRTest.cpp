@@ -113,6 +113,8 @@ struct UnpackCase
     double yTolerance;
 };
 
+void PrintTo(const UnpackCase& c, std::ostream* os) { *os << c.name; }
+
 class PadUnpacking : public Pad, public testing::WithParamInterface<UnpackCase>
 {
 };
@@ -143,6 +145,8 @@ struct PackCase
     double y;
     float packed;
 };
+
+void PrintTo(const PackCase& c, std::ostream* os) { *os << c.name; }
 
 class PadPacking : public Pad, public testing::WithParamInterface<PackCase>
 {

@@ -30,6 +30,11 @@ constexpr ParamID kOutside = 6;
 
 enum class List { Five, Empty, Absent };
 
+void PrintTo(List list, std::ostream* os)
+{
+    *os << (list == List::Five ? "Five" : list == List::Empty ? "Empty" : "Absent");
+}
+
 class LcdOwner : public LoggingEditController
 {
 public:
@@ -171,6 +176,8 @@ struct WheelCase
     const char* position;
 };
 
+void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
+
 class LcdWheel : public LcdPanel, public testing::WithParamInterface<WheelCase>
 {
 };
@@ -238,6 +245,8 @@ struct EditCase
     float max;
     float shown;
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class LcdValueEdit : public LcdPanel, public testing::WithParamInterface<EditCase>
 {

@@ -27,6 +27,8 @@ struct PairCase
     double x, y;
 };
 
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
 class CoordinatePair : public testing::TestWithParam<PairCase>
 {
 };
@@ -131,6 +133,8 @@ struct StyleCase
     const char* text; // null: attribute absent
     bool set;
 };
+
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 
 class PadStyleFlag : public CustomViews, public testing::WithParamInterface<StyleCase>
 {
@@ -267,6 +271,8 @@ struct OrientationCase
     const char* text; // null: attribute absent
     bool vertical;
 };
+
+void PrintTo(const OrientationCase& c, std::ostream* os) { *os << c.name; }
 
 class SliderOrientation : public CustomViews, public testing::WithParamInterface<OrientationCase>
 {

@@ -108,6 +108,8 @@ struct MissingCase
     const char* missing;
 };
 
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
+
 class MeterWithoutAttribute : public CustomViews, public testing::WithParamInterface<MissingCase>
 {
 };

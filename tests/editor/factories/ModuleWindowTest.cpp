@@ -130,6 +130,8 @@ struct PadDragCase
     int dotRow;  // the dot's centre row in the window, at column left + toX
 };
 
+void PrintTo(const PadDragCase& c, std::ostream* os) { *os << c.name; }
+
 // Trackpad, 110 wide: (55, 30) is (55 - 5) / 100 = 0.5 across and
 // (30 - 5) / 100 = 0.25 down, 0.75 upward; the dot's centre is at the pad
 // point, 10 + 5 + 0.25 x 100 = 40 down. Joystick, 111 wide: (60, 35) is

@@ -27,6 +27,8 @@ struct RequiredCase
     bool unreadable;
 };
 
+void PrintTo(const RequiredCase& c, std::ostream* os) { *os << c.name; }
+
 // All a branch could read, so the one attribute a case takes away decides.
 UIAttributes fullAttributes()
 {

@@ -27,6 +27,8 @@ struct PadNameCase
     int yId;
 };
 
+void PrintTo(const PadNameCase& c, std::ostream* os) { *os << c.name; }
+
 class PadName : public testing::TestWithParam<PadNameCase>
 {
 protected:

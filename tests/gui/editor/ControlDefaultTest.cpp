@@ -57,6 +57,8 @@ struct DefaultCase
     double expected; // normalised
 };
 
+void PrintTo(const DefaultCase& c, std::ostream* os) { *os << c.name; }
+
 const DefaultCase kDefaultCases[] = {
     {"TheParametersOwn", kLevel, 20, 0.5, 0.25},
     {"TheDescriptionsOverTheParameters", kLevel, 70, 0.5, 0.75},

@@ -90,6 +90,8 @@ struct BrokenCase
     const char* templateName;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
 class EditorWithBrokenDescription : public Editor, public testing::WithParamInterface<BrokenCase>
 {
 };

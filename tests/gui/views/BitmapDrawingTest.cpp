@@ -47,6 +47,8 @@ struct PartCase
     int rows[9];
 };
 
+void PrintTo(const PartCase& c, std::ostream* os) { *os << c.name; }
+
 class BitmapPart : public ::testing::TestWithParam<PartCase>
 {
 };
@@ -98,6 +100,8 @@ struct ScaledStripCase
     const char* name;
     bool doubleImage;
 };
+
+void PrintTo(const ScaledStripCase& c, std::ostream* os) { *os << c.name; }
 
 class ScaledStrip : public ::testing::TestWithParam<ScaledStripCase>
 {
@@ -180,6 +184,8 @@ struct RefusedCase
     const char* fileName;
     const char* content; // null: the file is not written
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class BitmapRefused : public BitmapLoad, public ::testing::WithParamInterface<RefusedCase>
 {

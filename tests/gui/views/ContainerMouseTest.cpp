@@ -110,6 +110,8 @@ struct DownCase
     Kinds expected;
 };
 
+void PrintTo(const DownCase& c, std::ostream* os) { *os << c.name; }
+
 class DownResult : public ContainerMouse, public ::testing::WithParamInterface<DownCase>
 {
 };

@@ -21,6 +21,8 @@ struct ClampCase
     float expected;
 };
 
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
+
 class ControlClamp : public ::testing::TestWithParam<ClampCase>
 {
 };
@@ -163,6 +165,8 @@ struct DefaultCase
     int32_t buttons;
     bool resets;
 };
+
+void PrintTo(const DefaultCase& c, std::ostream* os) { *os << c.name; }
 
 class DefaultValueClick : public ControlEdits, public ::testing::WithParamInterface<DefaultCase>
 {

@@ -184,6 +184,8 @@ struct AlignCase
     int hi;
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
 class TextAlignment : public DrawContextTest, public ::testing::WithParamInterface<AlignCase>
 {
 };

@@ -17,6 +17,8 @@ struct SecondPress
     bool isDouble;
 };
 
+void PrintTo(const SecondPress& c, std::ostream* os) { *os << c.name; }
+
 // The first press is always the left button at (100, 100), 1000 ms.
 class DoubleClickSecondPress : public ::testing::TestWithParam<SecondPress>
 {
