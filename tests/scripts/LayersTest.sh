@@ -49,5 +49,5 @@ for folder in "${!allowed[@]}"; do
     fi
   done
 done
-[ "$failures" -eq 0 ] && echo "ok: every layer uses only those below it"
-exit "$failures"
+if [ "$failures" -eq 0 ]; then echo "ok: every layer uses only those below it"; fi
+[ "$failures" -eq 0 ]
