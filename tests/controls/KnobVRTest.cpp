@@ -13,7 +13,6 @@ namespace {
 constexpr int kStripWidth = 20;
 constexpr CCoord kKnobLeft = 10;
 constexpr CCoord kKnobTop = 10;
-const CColor kNothing(0, 0, 0, 0);
 
 struct FrameCase
 {
