@@ -22,6 +22,8 @@ constexpr int kChannels = 2;
 // Pieces handed to the processor when the host does not say how long its
 // blocks may be; longer blocks are processed in pieces of this length.
 constexpr int32 kDefaultMaxBlock = 4096;
+// No URID is 0: the MIDI type when the host cannot map URIs.
+constexpr LV2_URID kNoMidi = 0;
 constexpr float kNotApplied = std::numeric_limits<float>::quiet_NaN();
 
 const void* feature(const LV2_Feature* const* features, const char* uri)
@@ -62,12 +64,14 @@ Lv2Plugin::Lv2Plugin(double rate, int32 longestPiece, LV2_URID midiEvent)
 Lv2Plugin* Lv2Plugin::create(IPluginFactory* factory, const TUID classId, double sampleRate,
                              const LV2_Feature* const* features)
 {
+    // Without urid:map (lv2apply gives none) MIDI cannot be told apart from
+    // other atoms and is not taken; everything else works.
     auto* map = static_cast<LV2_URID_Map*>(const_cast<void*>(feature(features, LV2_URID__map)));
-    if (!factory || !map || !(sampleRate >= 1.0)) {
+    if (!factory || !(sampleRate >= 1.0)) {
         return nullptr;
     }
-    auto* plugin = new Lv2Plugin(sampleRate, maxBlockLength(features, *map),
-                                 map->map(map->handle, LV2_MIDI__MidiEvent));
+    auto* plugin = new Lv2Plugin(sampleRate, map ? maxBlockLength(features, *map) : kDefaultMaxBlock,
+                                 map ? map->map(map->handle, LV2_MIDI__MidiEvent) : kNoMidi);
     if (!plugin->start(factory, classId)) {
         delete plugin;
         return nullptr;
@@ -185,7 +189,7 @@ void Lv2Plugin::takePortChanges()
 void Lv2Plugin::takeMidi()
 {
     const auto* sequence = static_cast<const LV2_Atom_Sequence*>(midiInput);
-    if (!sequence) {
+    if (!sequence || midiEventType == kNoMidi) {
         return;
     }
     LV2_ATOM_SEQUENCE_FOREACH(sequence, event)

@@ -29,7 +29,7 @@ namespace Quillon {
 class Lv2Plugin final
 {
 public:
-    // Null when the class cannot be made or the host cannot map URIs.
+    // Null when the class cannot be made.
     static Lv2Plugin* create(IPluginFactory* factory, const TUID classId, double sampleRate,
                              const LV2_Feature* const* features);
     ~Lv2Plugin();

@@ -126,8 +126,7 @@ std::string description(const std::vector<Lv2Port>& ports, const std::string& na
         << "    a lv2:Plugin, lv2:PhaserPlugin ;\n"
         << "    doap:name " << quoted(name) << " ;\n"
         << "    doap:maintainer [ foaf:name " << quoted(vendor) << " ] ;\n"
-        << "    lv2:requiredFeature urid:map ;\n"
-        << "    lv2:optionalFeature lv2:hardRTCapable, opts:options ;\n"
+        << "    lv2:optionalFeature lv2:hardRTCapable, urid:map, opts:options ;\n"
         << "    lv2:port";
     for (std::size_t index = 0; index < ports.size(); ++index) {
         const Lv2Port& port = ports[index];
