@@ -56,4 +56,43 @@ TEST_F(Lv2Tools, Lv2applyEqualsTheRenderTool)
     }
 }
 
+// --lv2 processes through the bundle beside the VST3 one with the VST3 run's sound.
+TEST_F(Lv2Tools, RenderToolThroughTheLv2BundleSoundsTheSame)
+{
+    writeSound(path("in.wav"), noiseSound(2, 30000, 9));
+    writeSound(path("mono.wav"), noiseSound(1, 10000, 2));
+    ASSERT_EQ(runTool("--quiet --set Depth=70 --set 'Mod Source=SELF' --set ORDER=SECOND --state-out '" +
+                      path("saved.state") + "'")
+                  .status,
+              0);
+    const struct
+    {
+        const char* name;
+        std::string arguments;
+        const char* input;
+    } rows[] = {
+        {"Defaults", "", "in.wav"},
+        {"Sweep", "--set 'Mod Source=LFO' --set Waveform=tri --set Depth=80 --set Rate=2.5", "in.wav"},
+        {"FixedNotchOddBlocks", "--block 100 --set Frequency=2.5k --set ORDER=SECOND --set Resonance=40", "in.wav"},
+        {"Bypassed", "--set Bypass=1 --set Depth=80", "in.wav"},
+        {"SavedState", "--state-in '" + path("saved.state") + "'", "in.wav"},
+        {"Mono", "--set 'Mod Source=LFO' --set Depth=50", "mono.wav"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string files = " '" + path(row.input) + "' ";
+        const auto viaLv2 = runTool(row.arguments + " --lv2" + files + "'" + path("lv2.wav") + "'");
+        ASSERT_EQ(viaLv2.status, 0) << viaLv2.output;
+        EXPECT_NE(viaLv2.output.find("through the LV2 bundle"), std::string::npos) << viaLv2.output;
+        const auto viaVst3 = runTool("--quiet " + row.arguments + files + "'" + path("vst3.wav") + "'");
+        ASSERT_EQ(viaVst3.status, 0) << viaVst3.output;
+        EXPECT_TRUE(readSound(path("lv2.wav")).channels == readSound(path("vst3.wav")).channels);
+    }
+    // An LV2 host keeps port values, not the plug-in's state.
+    const auto refused = runTool("--lv2 --state-out '" + path("x.state") + "' '" + path("in.wav") + "' '" +
+                                 path("out.wav") + "'");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.output.find("--lv2 keeps no state"), std::string::npos) << refused.output;
+}
+
 } // namespace

@@ -58,6 +58,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             options.list = true;
         } else if (arg == "--vst2") {
             options.vst2 = true;
+        } else if (arg == "--lv2") {
+            options.lv2 = true;
         } else if (arg == "--plugin") {
             const char* v = value("a bundle path");
             if (!v)
@@ -147,6 +149,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
                 "--help)";
         return false;
     }
+    if (options.lv2 && (options.vst2 || !options.stateOut.empty())) {
+        error = options.vst2 ? "--lv2 and --vst2 are two ways in: give one"
+                             : "--lv2 keeps no state: an LV2 host keeps the port values (drop --state-out)";
+        return false;
+    }
     if (options.rateGiven && !options.input.empty()) {
         error = "--rate is for generated input; a file keeps its own rate";
         return false;
@@ -187,6 +194,10 @@ Options:
   --vst2                 process through the module's VST2 entry instead, as
                          a VST2 host does (the same sound, bit for bit)
                            --vst2 --set Depth=50 in.wav out-vst2.wav
+  --lv2                  process through the LV2 bundle beside the VST3 one
+                         instead, as an LV2 host does (the same sound, bit
+                         for bit, at values a float holds; no --state-out)
+                           --lv2 --set Depth=50 in.wav out-lv2.wav
   --block N              frames per processing call (default 512)
   --rate HZ              sample rate of generated input (default 48000)
   --demo OUTPUT          render a built-in chord with noise through a
