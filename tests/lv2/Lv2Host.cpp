@@ -53,7 +53,7 @@ LilvNode* World::uri(const char* text)
     return nodes.back();
 }
 
-Instance::Instance(World& world, double sampleRate, int maxBlock)
+Instance::Instance(World& world, double sampleRate, int maxBlock, bool mapUris)
 {
     const LilvPlugin* plugin = world.plugin();
     if (!plugin) {
@@ -72,7 +72,7 @@ Instance::Instance(World& world, double sampleRate, int maxBlock)
     };
     const LV2_Feature optionsFeature = {LV2_OPTIONS__options, optionList};
     const LV2_Feature* features[] = {&mapFeature, maxBlock > 0 ? &optionsFeature : nullptr, nullptr};
-    instance = lilv_plugin_instantiate(plugin, sampleRate, features);
+    instance = lilv_plugin_instantiate(plugin, sampleRate, mapUris ? features : nullptr);
     if (!instance) {
         return;
     }

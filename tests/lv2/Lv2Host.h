@@ -44,8 +44,9 @@ struct MidiMessage
 class Instance
 {
 public:
-    // maxBlock > 0 is announced as bufsz:maxBlockLength through the options feature.
-    Instance(World& world, double sampleRate, int maxBlock = 0);
+    // maxBlock > 0 is announced as bufsz:maxBlockLength through the options
+    // feature; without `mapUris` the host gives no features at all.
+    Instance(World& world, double sampleRate, int maxBlock = 0, bool mapUris = true);
     ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
