@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "SingleComponentEffect.h"
@@ -44,17 +45,17 @@ public:
     tresult receiveText(const char* text) SMTG_OVERRIDE;
     IPlugView* PLUGIN_API createView(FIDString name) SMTG_OVERRIDE;
 
-    // Editor delegate: the description's custom views (editor/CustomViewFactory.cpp)
-    // and sub-controllers (editor/SubControllerFactory.cpp).
+    // Editor delegate: each window's calls go to that window's own delegate
+    // (editor/EditorWindowDelegate.h), made at its first call and dropped
+    // when the window closes.
     VSTGUI::CView* createCustomView(const char* name, const VSTGUI::UIAttributes& attributes,
                                     const VSTGUI::IUIDescription* description,
                                     VSTGUI::VST3Editor* editor) override;
     VSTGUI::IController* createSubController(const char* name, const VSTGUI::IUIDescription* description,
                                              VSTGUI::VST3Editor* editor) override;
-    // Forgets the alpha-wheel knob of the editor that closes.
     void willClose(VSTGUI::VST3Editor* editor) override;
-    // The knob LCD controllers built now would be registered with; null if none.
-    VSTGUI::CKnobVR* getAlphaWheelKnob() const { return alphaWheelKnob; }
+    // The newest open window's alpha-wheel knob; null if none.
+    VSTGUI::CKnobVR* getAlphaWheelKnob() const;
 
     // Parameters, guarded against what a host may send
     tresult PLUGIN_API getParameterInfo(int32 paramIndex, ParameterInfo& info) SMTG_OVERRIDE;
@@ -105,9 +106,8 @@ private:
     void dispatchEvent(const Event& event);
     void dispatchRawMidi(const ChordEvent& chord);
 
-    // Editor: keeps the pointer to the newest alpha-wheel knob valid for as
-    // long as that knob lives (editor/AlphaWheelKnobTracking.cpp).
-    void rememberAlphaWheelKnob(VSTGUI::CKnobVR* knob);
+    // Editor: the delegate of the window, made if it has none yet.
+    VSTGUI::VST3EditorDelegate& windowDelegate(VSTGUI::VST3Editor* editor);
 
     void ensureEffect();
     // Releases what initialize published besides the parameters and buses.
@@ -125,8 +125,13 @@ private:
     std::atomic<bool> refreshAfterBoundary{false};
     std::vector<uint32_t> meterIds;
     ParameterContainer lcdParameters;
-    // Not owned; cleared where the knob dies.
-    VSTGUI::CKnobVR* alphaWheelKnob = nullptr;
+    // UI thread: one delegate per open window, oldest first.
+    struct OpenWindow
+    {
+        VSTGUI::VST3Editor* editor;
+        std::unique_ptr<VSTGUI::VST3EditorDelegate> delegate;
+    };
+    std::vector<OpenWindow> windows;
     LogScaleMapping** logScaleMappings = nullptr;
     int32_t logScaleCount = 0;
 };

@@ -1,10 +1,13 @@
 // Processor: the editor role. Builds the window on request, answers the
 // window's idle ping by copying values the effect changed by itself into the
-// parameters, and serves as the window's delegate. Runs on the user-interface
-// thread only.
+// parameters, and hands each window's delegate calls to that window's own
+// delegate. Runs on the user-interface thread only.
+#include <algorithm>
 #include <cstring>
 
 #include "Processor.h"
+#include "ProcessorIds.h"
+#include "editor/EditorWindowDelegate.h"
 #include "editor/VST3EditorVR.h"
 
 namespace Steinberg {
@@ -49,6 +52,53 @@ tresult Processor::receiveText(const char* text)
         setParamNormalized(static_cast<ParamID>(i), normalized);
     }
     return kResultOk;
+}
+
+VSTGUI::VST3EditorDelegate& Processor::windowDelegate(VSTGUI::VST3Editor* editor)
+{
+    for (OpenWindow& window : windows) {
+        if (window.editor == editor) {
+            return *window.delegate;
+        }
+    }
+    const WindowParameterIds ids{kAlphaWheelId, kLcdValueId, kJoystickXId, kJoystickYId};
+    windows.push_back({editor, std::make_unique<EditorWindowDelegate>(this, &lcdParameters, ids)});
+    return *windows.back().delegate;
+}
+
+VSTGUI::CView* Processor::createCustomView(const char* name, const VSTGUI::UIAttributes& attributes,
+                                           const VSTGUI::IUIDescription* description, VSTGUI::VST3Editor* editor)
+{
+    if (!effect || !name) {
+        return nullptr;
+    }
+    return windowDelegate(editor).createCustomView(name, attributes, description, editor);
+}
+
+VSTGUI::IController* Processor::createSubController(const char* name, const VSTGUI::IUIDescription* description,
+                                                    VSTGUI::VST3Editor* editor)
+{
+    if (!effect || !name) {
+        return nullptr;
+    }
+    return windowDelegate(editor).createSubController(name, description, editor);
+}
+
+void Processor::willClose(VSTGUI::VST3Editor* editor)
+{
+    const auto closing = std::find_if(windows.begin(), windows.end(),
+                                      [editor](const OpenWindow& window) { return window.editor == editor; });
+    if (closing != windows.end()) {
+        closing->delegate->willClose(editor);
+        windows.erase(closing);
+    }
+}
+
+VSTGUI::CKnobVR* Processor::getAlphaWheelKnob() const
+{
+    // Every delegate here is a window's.
+    return windows.empty() ? nullptr
+                           : static_cast<const EditorWindowDelegate&>(*windows.back().delegate).getAlphaWheelKnob();
 }
 
 } // namespace Quillon

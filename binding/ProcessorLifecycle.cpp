@@ -54,7 +54,6 @@ tresult PLUGIN_API Processor::initialize(FUnknown* context)
         addAudioInput(STR16("AudioInput"), SpeakerArr::kStereo);
     }
     addEventInput(STR16("Event Input"), 16);
-    alphaWheelKnob = nullptr;
 
     publishParameters();
     return kResultOk;

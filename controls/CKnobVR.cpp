@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "controls/FilmStripOffset.h"
-#include "editor/LCDController.h"
 #include "gui/CDrawContext.h"
 
 namespace VSTGUI {
@@ -22,9 +21,9 @@ CKnobVR::CKnobVR(const CRect& size, IControlListener* listener, int32_t tag, int
 CKnobVR::~CKnobVR()
 {
     // Taken out first: a controller told may unregister itself meanwhile.
-    std::vector<LCDController*> registered;
+    std::vector<AlphaWheelListener*> registered;
     registered.swap(lcdControllers);
-    for (LCDController* controller : registered) {
+    for (AlphaWheelListener* controller : registered) {
         controller->knobDestroyed(this);
     }
     if (destroyedCallback) {
@@ -32,7 +31,7 @@ CKnobVR::~CKnobVR()
     }
 }
 
-void CKnobVR::registerLCDController(LCDController* controller)
+void CKnobVR::registerLCDController(AlphaWheelListener* controller)
 {
     if (!controller) {
         return;
@@ -42,7 +41,7 @@ void CKnobVR::registerLCDController(LCDController* controller)
     controller->attachToKnob(this);
 }
 
-void CKnobVR::unregisterLCDController(LCDController* controller)
+void CKnobVR::unregisterLCDController(AlphaWheelListener* controller)
 {
     const auto kept = std::remove(lcdControllers.begin(), lcdControllers.end(), controller);
     if (kept == lcdControllers.end()) {
@@ -90,7 +89,7 @@ void CKnobVR::draw(CDrawContext* context)
     if (alphaWheelMode) {
         // By index: a controller may register or unregister others meanwhile.
         for (size_t i = 0; i < lcdControllers.size(); ++i) {
-            lcdControllers[i]->selectTarget();
+            lcdControllers[i]->knobRedrawn(this);
         }
     }
     setDirty(false);

@@ -3,17 +3,16 @@
 #include <functional>
 #include <vector>
 
+#include "controls/AlphaWheelListener.h"
 #include "gui/CAnimKnob.h"
 
 namespace VSTGUI {
 
-class LCDController;
-
 // The editor's film-strip knob. A switch knob picks its frame from value /
 // maximum, so a stepped plain value spreads over the whole strip. An
 // alpha-wheel knob folds a value beyond 0..1 back by one turn when drawn and,
-// after each draw, has every LCD controller registered with it re-read the
-// selection. A switch knob clicked in place steps to the next item, or
+// after each draw, tells every LCD controller registered with it, so each
+// re-reads the selection. A switch knob clicked in place steps to the next item, or
 // with shift the one before, wrapping round; otherwise input and edits are
 // the base knob's.
 class CKnobVR : public CAnimKnob
@@ -41,12 +40,12 @@ public:
     // Not owned; kept in registration order, a second registration listed
     // twice. Also attaches the controller to this knob, so that it
     // unregisters itself when it is destroyed first.
-    void registerLCDController(LCDController* controller);
+    void registerLCDController(AlphaWheelListener* controller);
     // Removes every registration of the controller and has it let go of the
     // knob (knobDestroyed), as it is no longer told when the knob goes. The
     // controller's destructor calls this.
-    void unregisterLCDController(LCDController* controller);
-    const std::vector<LCDController*>& getLCDControllers() const { return lcdControllers; }
+    void unregisterLCDController(AlphaWheelListener* controller);
+    const std::vector<AlphaWheelListener*>& getLCDControllers() const { return lcdControllers; }
 
     // Called once from the destructor, e.g. to clear a pointer kept elsewhere.
     void setDestroyedCallback(DestroyedCallback callback) { destroyedCallback = std::move(callback); }
@@ -67,7 +66,7 @@ private:
 
     bool switchMode;
     bool alphaWheelMode;
-    std::vector<LCDController*> lcdControllers;
+    std::vector<AlphaWheelListener*> lcdControllers;
     DestroyedCallback destroyedCallback;
     // A switch knob's press, held back until the pointer moves (a drag) or
     // is released where it went down (a step).

@@ -1,4 +1,4 @@
-// Processor: the custom view factory. Builds the program's own controls for
+// EditorWindowDelegate: the custom view factory. Builds the program's own controls for
 // the description's custom view names from a fixed set of each node's
 // attributes; the description applies the node's declared class afterwards.
 // A null answer lets the declared class stand in. Runs on the user-interface
@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "EditorWindowDelegate.h"
 #include "FactoryAttributes.h"
 #include "NameTests.h"
-#include "binding/Processor.h"
 #include "controls/CHorizontalSliderVR.h"
 #include "controls/CKickButtonVR.h"
 #include "controls/CKnobVR.h"
@@ -161,10 +161,10 @@ CView* createAnalogMeter(const FactoryAttributes& read, const std::string& name)
 
 } // namespace
 
-CView* Processor::createCustomView(const char* name, const UIAttributes& attributes,
-                                   const IUIDescription* description, VST3Editor*)
+CView* EditorWindowDelegate::createCustomView(const char* name, const UIAttributes& attributes,
+                                              const IUIDescription* description, VST3Editor*)
 {
-    if (!effect || !name) {
+    if (!name) {
         return nullptr;
     }
     const std::string view(name);

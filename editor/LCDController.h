@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/source/fobject.h"
+#include "controls/AlphaWheelListener.h"
 #include "gui/DelegationController.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 #include "public.sdk/source/vst/vstparameters.h"
@@ -10,7 +11,6 @@
 namespace VSTGUI {
 
 class CAnimKnob;
-class CKnobVR;
 class CTextEdit;
 class CTextLabel;
 
@@ -19,22 +19,21 @@ class CTextLabel;
 // panel's text edit to it, moves the panel's knob with it and turns the
 // knob's movements into group edits of it. Everything else goes to the
 // parent controller.
-class LCDController : public Steinberg::FObject, public DelegationController
+class LCDController : public Steinberg::FObject, public DelegationController, public AlphaWheelListener
 {
 public:
     LCDController(IController* parent, Steinberg::Vst::ParameterContainer* parameterList,
                   Steinberg::Vst::Parameter* wheelParameter, Steinberg::Vst::EditController* editController);
     ~LCDController() override;
 
-    // Re-reads the wheel and switches to the parameter it selects; the
-    // alpha-wheel knob calls it after each redraw.
+    // Re-reads the wheel and switches to the parameter it selects.
     void selectTarget();
 
-    // The alpha-wheel knob this controller is registered with; the
-    // destructor unregisters from it.
-    void attachToKnob(CKnobVR* knob);
-    // Called by that knob's destructor: it must not be reached any more.
-    void knobDestroyed(CKnobVR* knob);
+    // AlphaWheelListener: the knob this controller is registered with (the
+    // destructor unregisters from it) selects anew after each redraw.
+    void attachToKnob(CKnobVR* knob) override;
+    void knobRedrawn(CKnobVR*) override { selectTarget(); }
+    void knobDestroyed(CKnobVR* knob) override;
 
     // The target's value changed: the panel shows it.
     void PLUGIN_API update(FUnknown* changedUnknown, Steinberg::int32 message) override;

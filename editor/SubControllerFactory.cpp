@@ -1,4 +1,4 @@
-// Processor: the sub-controller factory. Gives the description's containers
+// EditorWindowDelegate: the sub-controller factory. Gives the description's containers
 // named for the LCD panel, the vector joystick or a pad with two parameter
 // ids their controller; the editor owns what comes back. Any controller
 // whose parameters do not exist is refused, and the container is then
@@ -8,9 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "EditorWindowDelegate.h"
 #include "NameTests.h"
-#include "binding/Processor.h"
-#include "binding/ProcessorIds.h"
 #include "controls/CKnobVR.h"
 #include "editor/CPadControllerVR.h"
 #include "editor/LCDController.h"
@@ -72,20 +71,21 @@ bool padIdsOf(const std::string& name, int32_t& xId, int32_t& yId)
 
 } // namespace
 
-IController* Processor::createSubController(const char* name, const IUIDescription*, VST3Editor* editor)
+IController* EditorWindowDelegate::createSubController(const char* name, const IUIDescription*,
+                                                      VST3Editor* editor)
 {
-    if (!effect || !name) {
+    if (!name) {
         return nullptr;
     }
     const std::string controllerName(name);
     IController* parent = editor;
 
     if (isLcdName(controllerName)) {
-        Parameter* wheel = getParameterObject(kAlphaWheelId);
-        if (!wheel || !getParameterObject(kLcdValueId)) {
+        Parameter* wheel = controller->getParameterObject(ids.alphaWheel);
+        if (!wheel || !controller->getParameterObject(ids.lcdValue)) {
             return nullptr;
         }
-        auto* lcd = new LCDController(parent, &lcdParameters, wheel, this);
+        auto* lcd = new LCDController(parent, lcdParameters, wheel, controller);
         if (alphaWheelKnob) {
             alphaWheelKnob->registerLCDController(lcd);
         }
@@ -94,16 +94,16 @@ IController* Processor::createSubController(const char* name, const IUIDescripti
 
     // Pad controllers register with both parameters: both must exist.
     if (controllerName == kVectorJoystickName) {
-        Parameter* x = getParameterObject(kJoystickXId);
-        Parameter* y = getParameterObject(kJoystickYId);
-        return x && y ? new PadController(parent, this, x, y) : nullptr;
+        Parameter* x = controller->getParameterObject(ids.joystickX);
+        Parameter* y = controller->getParameterObject(ids.joystickY);
+        return x && y ? new PadController(parent, controller, x, y) : nullptr;
     }
     int32_t xId = 0;
     int32_t yId = 0;
     if (padIdsOf(controllerName, xId, yId)) {
-        Parameter* x = getParameterObject(static_cast<ParamID>(xId));
-        Parameter* y = getParameterObject(static_cast<ParamID>(yId));
-        return x && y ? new CPadControllerVR(parent, this, x, y) : nullptr;
+        Parameter* x = controller->getParameterObject(static_cast<ParamID>(xId));
+        Parameter* y = controller->getParameterObject(static_cast<ParamID>(yId));
+        return x && y ? new CPadControllerVR(parent, controller, x, y) : nullptr;
     }
     return nullptr;
 }

@@ -1,19 +1,14 @@
 // The film-strip knob: the frame a value shows in plain, switch and
-// alpha-wheel mode, the alpha wheel's folding and its LCD controllers, and
-// that no pointer between knob, LCD controllers and owner outlives its object.
+// alpha-wheel mode, the alpha wheel's folding, what it tells its listeners,
+// and that no pointer between knob, listeners and owner outlives its object.
 #include <string>
 #include <vector>
 
 #include "ControlTestFrame.h"
 #include "controls/CKnobVR.h"
-#include "editor/LCDController.h"
-#include "gui/UIAttributes.h"
 
 namespace GuiTest {
 namespace {
-
-using namespace Steinberg;
-using namespace Steinberg::Vst;
 
 constexpr int kStripWidth = 20;
 constexpr CCoord kKnobLeft = 10;
@@ -133,176 +128,158 @@ TEST(KnobVRTest, AnswersTypeQueryAsTheFilmStripKnob)
     EXPECT_EQ(dynamic_cast<CKnobVR*>(copy.get()), nullptr);
 }
 
-// A panel knob that records every value an LCD controller gives it.
-class RecordingPanelKnob : public CAnimKnob
+// Records what the knob tells it in a log shared with the other listeners
+// and, as the editor's LCD panels do, unregisters itself when it goes first.
+class RecordingListener final : public AlphaWheelListener
 {
 public:
-    RecordingPanelKnob() : CAnimKnob(CRect(0, 0, 10, 10), nullptr, 0, 1, 10, nullptr) {}
-    void setValue(float v) override
+    RecordingListener(const char* name, std::vector<std::string>& log) : name(name), log(log) {}
+    ~RecordingListener()
     {
-        values.push_back(v);
-        CAnimKnob::setValue(v);
+        if (knob) {
+            knob->unregisterLCDController(this);
+        }
     }
-    std::vector<float> values;
+    RecordingListener(const RecordingListener&) = delete;
+    RecordingListener& operator=(const RecordingListener&) = delete;
+
+    void attachToKnob(CKnobVR* attached) override
+    {
+        knob = attached;
+        log.push_back(name + " attached");
+    }
+    void knobRedrawn(CKnobVR* redrawn) override
+    {
+        EXPECT_EQ(redrawn, knob) << name;
+        log.push_back(name + " redrawn");
+    }
+    void knobDestroyed(CKnobVR* gone) override
+    {
+        if (knob == gone) {
+            knob = nullptr;
+        }
+        log.push_back(name + " let go");
+    }
+
+    CKnobVR* knob = nullptr;
+
+private:
+    std::string name;
+    std::vector<std::string>& log;
 };
 
-// Two LCD parameter lists of two parameters each, with values that tell
-// the lists apart, and one wheel (plain 0 or 1) selecting the position.
-class KnobLCDTest : public ::testing::Test
+class KnobListenerTest : public ::testing::Test
 {
 protected:
-    static constexpr ParamID kWheelId = 32771;
-
-    KnobLCDTest()
+    CKnobVR* makeKnob(bool switchMode, bool alphaWheelMode, CBitmap* background)
     {
-        add(firstList, 1, 0.1);
-        add(firstList, 2, 0.25);
-        add(secondList, 3, 0.6);
-        add(secondList, 4, 0.75);
-    }
-    ~KnobLCDTest() override { panelKnob->forget(); }
-
-    static void add(ParameterContainer& list, ParamID id, ParamValue normalized)
-    {
-        list.addParameter(STR16("P"), nullptr, 0, normalized, ParameterInfo::kCanAutomate,
-                          static_cast<int32>(id));
-    }
-    // Owned by the caller: release() it.
-    LCDController* makeController(ParameterContainer& list)
-    {
-        auto* controller = new LCDController(nullptr, &list, wheel, nullptr);
-        controller->verifyView(panelKnob, UIAttributes(), nullptr);
-        return controller;
-    }
-    CKnobVR* makeKnob(bool switchMode, bool alphaWheelMode)
-    {
-        return new CKnobVR(CRect(0, 0, kStripWidth, 30), nullptr, 1, 11, 30, strip.get(), CPoint(0, 0),
+        return new CKnobVR(CRect(0, 0, kStripWidth, 30), nullptr, 1, 11, 30, background, CPoint(0, 0),
                            switchMode, alphaWheelMode);
     }
-    // The wheel moves to the other position; what the panel saw is forgotten.
-    void moveWheelTo(double plain)
-    {
-        wheel->setNormalized(wheel->toNormalized(plain));
-        panelKnob->values.clear();
-    }
 
-    IPtr<RangeParameter> wheel =
-        owned(new RangeParameter(STR16("Alpha Wheel"), kWheelId, nullptr, 0, 1, 0, 1));
-    ParameterContainer firstList;
-    ParameterContainer secondList;
-    RecordingPanelKnob* panelKnob = new RecordingPanelKnob;
+    std::vector<std::string> log;
     Owned<CBitmap> strip{makeStripBitmap(kStripWidth, 30, 11)};
 };
 
-TEST_F(KnobLCDTest, AlphaWheelHasItsControllersReselectAfterEveryDrawInRegistrationOrder)
+TEST_F(KnobListenerTest, AlphaWheelTellsItsListenersAfterEveryDrawInRegistrationOrder)
 {
-    LCDController* first = makeController(firstList);
-    LCDController* second = makeController(secondList);
-    {
-        CKnobVR* knob = makeKnob(false, true);
-        Owned<CFrame> frame = frameWith(knob, kStripWidth, 30);
-        knob->registerLCDController(second);
-        knob->registerLCDController(first);
-
-        moveWheelTo(1);
-        render(frame.get());
-        // Second registered first: its position-1 parameter (0.75), then the first's (0.25).
-        EXPECT_EQ(panelKnob->values, (std::vector<float>{0.75f, 0.25f}));
-
-        moveWheelTo(0);
-        render(frame.get());
-        EXPECT_EQ(panelKnob->values, (std::vector<float>{0.6f, 0.1f}));
-    }
-    first->release();
-    second->release();
-}
-
-TEST_F(KnobLCDTest, SwitchKnobNeverHasItsControllersReselect)
-{
-    LCDController* controller = makeController(firstList);
-    {
-        CKnobVR* knob = makeKnob(true, false);
-        Owned<CFrame> frame = frameWith(knob, kStripWidth, 30);
-        knob->registerLCDController(controller);
-        moveWheelTo(1);
-        render(frame.get());
-        EXPECT_TRUE(panelKnob->values.empty());
-    }
-    controller->release();
-}
-
-TEST_F(KnobLCDTest, AlphaWheelWithoutBitmapDrawsNothingAndAsksNoController)
-{
-    LCDController* controller = makeController(firstList);
-    {
-        auto* knob =
-            new CKnobVR(CRect(0, 0, kStripWidth, 30), nullptr, 1, 11, 30, nullptr, CPoint(0, 0), false, true);
-        Owned<CFrame> frame = frameWith(knob, kStripWidth, 30);
-        knob->registerLCDController(controller);
-        knob->setMax(2);
-        knob->setValue(1.25f);
-        moveWheelTo(1);
-        Surface image = render(frame.get());
-        EXPECT_PIXEL(image.get(), 10, 15, kNothing);
-        EXPECT_TRUE(panelKnob->values.empty());
-        EXPECT_FLOAT_EQ(knob->getValue(), 1.25f); // not folded either
-        EXPECT_FALSE(knob->isDirty());
-    }
-    controller->release();
-}
-
-TEST_F(KnobLCDTest, RegisteringTwiceListsTwiceAndUnregisteringRemovesBoth)
-{
-    LCDController* first = makeController(firstList);
-    LCDController* second = makeController(secondList);
-    Owned<CKnobVR> knob(makeKnob(false, true));
-    knob->registerLCDController(first);
-    knob->registerLCDController(second);
-    knob->registerLCDController(first);
-    EXPECT_EQ(knob->getLCDControllers(), (std::vector<LCDController*>{first, second, first}));
-    knob->unregisterLCDController(first);
-    EXPECT_EQ(knob->getLCDControllers(), (std::vector<LCDController*>{second}));
-    // The unregistered controller let go of the knob: it outlives it safely.
-    knob.reset();
-    first->release();
-    second->release();
-}
-
-TEST_F(KnobLCDTest, ControllerDestroyedFirstLeavesTheKnob)
-{
-    LCDController* first = makeController(firstList);
-    LCDController* second = makeController(secondList);
-    CKnobVR* knob = makeKnob(false, true);
+    RecordingListener first("first", log);
+    RecordingListener second("second", log);
+    CKnobVR* knob = makeKnob(false, true, strip.get());
     Owned<CFrame> frame = frameWith(knob, kStripWidth, 30);
-    knob->registerLCDController(first);
-    knob->registerLCDController(second);
-
-    first->release();
-    EXPECT_EQ(knob->getLCDControllers(), (std::vector<LCDController*>{second}));
-    moveWheelTo(1);
+    knob->registerLCDController(&second);
+    knob->registerLCDController(&first);
     render(frame.get());
-    EXPECT_EQ(panelKnob->values, (std::vector<float>{0.75f})); // only the one left
-    second->release();
-    EXPECT_TRUE(knob->getLCDControllers().empty());
+    render(frame.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"second attached", "first attached", "second redrawn", "first redrawn",
+                                             "second redrawn", "first redrawn"}));
+    frame.reset();
+    EXPECT_EQ(first.knob, nullptr);
+    EXPECT_EQ(second.knob, nullptr);
 }
 
-TEST_F(KnobLCDTest, KnobDestroyedFirstIsForgottenByItsControllersAndItsOwner)
+struct SilentCase
 {
-    LCDController* controller = makeController(firstList);
-    CKnobVR* alphaWheelKnob = makeKnob(false, true);
-    int destroyedCalls = 0;
-    alphaWheelKnob->setDestroyedCallback([&](CKnobVR* destroyed) {
-        EXPECT_EQ(destroyed, alphaWheelKnob);
-        ++destroyedCalls;
-        alphaWheelKnob = nullptr;
-    });
-    alphaWheelKnob->registerLCDController(controller);
+    const char* name;
+    bool switchMode;
+    bool alphaWheelMode;
+    bool withBitmap;
+};
 
-    alphaWheelKnob->forget();
-    EXPECT_EQ(destroyedCalls, 1);
-    EXPECT_EQ(alphaWheelKnob, nullptr);
-    // The controller no longer reaches the knob (a sanitizer build would see it).
-    controller->release();
+class KnobListenerSilentTest : public KnobListenerTest, public ::testing::WithParamInterface<SilentCase>
+{
+};
+
+// Only an alpha wheel that draws has anything to tell.
+TEST_P(KnobListenerSilentTest, DrawingTellsNoListener)
+{
+    RecordingListener listener("listener", log);
+    CKnobVR* knob = makeKnob(GetParam().switchMode, GetParam().alphaWheelMode,
+                             GetParam().withBitmap ? strip.get() : nullptr);
+    Owned<CFrame> frame = frameWith(knob, kStripWidth, 30);
+    knob->registerLCDController(&listener);
+    log.clear();
+    render(frame.get());
+    EXPECT_TRUE(log.empty());
+}
+
+const SilentCase kSilentCases[] = {
+    {"SwitchKnob", true, false, true},
+    {"PlainKnob", false, false, true},
+    {"AlphaWheelWithoutBitmap", false, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Knobs, KnobListenerSilentTest, ::testing::ValuesIn(kSilentCases),
+                         [](const ::testing::TestParamInfo<SilentCase>& info) { return info.param.name; });
+
+TEST_F(KnobListenerTest, RegisteringTwiceListsTwiceAndUnregisteringRemovesBothAndLetsGoOnce)
+{
+    RecordingListener first("first", log);
+    RecordingListener second("second", log);
+    Owned<CKnobVR> knob(makeKnob(false, true, strip.get()));
+    knob->registerLCDController(&first);
+    knob->registerLCDController(&second);
+    knob->registerLCDController(&first);
+    EXPECT_EQ(knob->getLCDControllers(), (std::vector<AlphaWheelListener*>{&first, &second, &first}));
+    log.clear();
+    knob->unregisterLCDController(&first);
+    EXPECT_EQ(knob->getLCDControllers(), (std::vector<AlphaWheelListener*>{&second}));
+    EXPECT_EQ(log, std::vector<std::string>{"first let go"});
+    EXPECT_EQ(first.knob, nullptr);
+}
+
+TEST_F(KnobListenerTest, AListenerThatGoesFirstLeavesTheKnob)
+{
+    RecordingListener second("second", log);
+    CKnobVR* knob = makeKnob(false, true, strip.get());
+    Owned<CFrame> frame = frameWith(knob, kStripWidth, 30);
+    {
+        RecordingListener first("first", log);
+        knob->registerLCDController(&first);
+        knob->registerLCDController(&second);
+    }
+    EXPECT_EQ(knob->getLCDControllers(), (std::vector<AlphaWheelListener*>{&second}));
+    log.clear();
+    render(frame.get());
+    EXPECT_EQ(log, std::vector<std::string>{"second redrawn"});
+}
+
+TEST_F(KnobListenerTest, AKnobThatGoesFirstTellsItsListenersThenItsOwner)
+{
+    RecordingListener first("first", log);
+    RecordingListener second("second", log);
+    CKnobVR* knob = makeKnob(false, true, strip.get());
+    knob->setDestroyedCallback([&](CKnobVR* gone) {
+        EXPECT_EQ(gone, knob);
+        log.push_back("owner told");
+    });
+    knob->registerLCDController(&first);
+    knob->registerLCDController(&second);
+    log.clear();
+    knob->forget();
+    EXPECT_EQ(log, (std::vector<std::string>{"first let go", "second let go", "owner told"}));
+    EXPECT_EQ(first.knob, nullptr);
+    EXPECT_EQ(second.knob, nullptr);
 }
 
 } // namespace

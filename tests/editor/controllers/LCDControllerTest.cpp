@@ -375,7 +375,7 @@ TEST_F(LcdPanel, AControllerFollowsOneWheelAtATime)
     older->registerLCDController(owner->lcd);
     newer->registerLCDController(owner->lcd);
     EXPECT_TRUE(older->getLCDControllers().empty());
-    EXPECT_EQ(newer->getLCDControllers(), std::vector<LCDController*>{owner->lcd});
+    EXPECT_EQ(newer->getLCDControllers(), std::vector<AlphaWheelListener*>{owner->lcd});
 }
 
 } // namespace

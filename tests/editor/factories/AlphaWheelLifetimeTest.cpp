@@ -99,6 +99,23 @@ TEST_F(AlphaWheelLifetime, APanelOfALaterEditorIsNotRegisteredWithTheClosedEdito
     EXPECT_EQ(processor->getAlphaWheelKnob(), wheel);
 }
 
+// Two windows open at once: a panel of the second, built before the second's
+// wheel, is not registered with the first window's wheel, which would then
+// refresh a panel in another window.
+TEST_F(AlphaWheelLifetime, APanelIsNeverRegisteredWithAnotherOpenWindowsWheel)
+{
+    writeStrip(otherDirectory, "strip", 20, 20, {kRedCColor, kBlueCColor});
+    OffscreenEditor first(processor.get(), directory, descriptionText(kWheelThenPanel));
+    ASSERT_TRUE(first.open());
+    OffscreenEditor second(processor.get(), otherDirectory, descriptionText(kPanelThenWheel));
+    ASSERT_TRUE(second.open());
+    CKnobVR* firstWheel = onlyWheel(first);
+    CKnobVR* secondWheel = onlyWheel(second);
+    ASSERT_TRUE(firstWheel && secondWheel);
+    EXPECT_EQ(firstWheel->getLCDControllers().size(), 1u);
+    EXPECT_TRUE(secondWheel->getLCDControllers().empty());
+}
+
 // Each editor's panel lives in that editor's views: opening the same window
 // again and again registers each panel with its own editor's wheel only.
 TEST_F(AlphaWheelLifetime, ReopenedEditorsRegisterTheirPanelsWithTheirOwnWheel)

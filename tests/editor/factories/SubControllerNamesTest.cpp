@@ -183,8 +183,8 @@ TEST_F(LcdRegistration, PanelsBuiltAfterTheWheelAreRegisteredWithItInOrder)
     std::unique_ptr<IController> second(
         processor->createSubController("LCDControllerIndexCount", nullptr, nullptr));
     ASSERT_TRUE(first && second);
-    const std::vector<LCDController*> expected{static_cast<LCDController*>(first.get()),
-                                               static_cast<LCDController*>(second.get())};
+    const std::vector<AlphaWheelListener*> expected{static_cast<LCDController*>(first.get()),
+                                                    static_cast<LCDController*>(second.get())};
     EXPECT_EQ(static_cast<CKnobVR*>(knob.get())->getLCDControllers(), expected);
 }
 
