@@ -195,6 +195,21 @@ TEST(Lv2Bundle, AudioMidiAndEnabledPorts)
     lilv_node_free(max);
 }
 
+// Hosts that only process never load the window's libraries: the DSP module
+// needs none of them, directly or through another library.
+TEST(Lv2Bundle, DspModuleLoadsNoWindowLibrary)
+{
+    const auto needed = runCommand(std::string("readelf -d '") + LUMENFOLD_LV2_MODULE_PATH + "'");
+    const auto loaded = runCommand(std::string("ldd '") + LUMENFOLD_LV2_MODULE_PATH + "'");
+    ASSERT_EQ(needed.status, 0) << needed.output;
+    ASSERT_EQ(loaded.status, 0) << loaded.output;
+    EXPECT_NE(needed.output.find("libstdc++"), std::string::npos) << needed.output; // the listing is read
+    for (const char* library : {"cairo", "pango", "xcb", "xkbcommon", "expat", "gobject", "X11"}) {
+        EXPECT_EQ(needed.output.find(library), std::string::npos) << library << "\n" << needed.output;
+        EXPECT_EQ(loaded.output.find(library), std::string::npos) << library << "\n" << loaded.output;
+    }
+}
+
 TEST(Lv2Bundle, InstallPutsTheBundleInLibLv2)
 {
     TempDir dir;
