@@ -57,7 +57,7 @@ int32 maxBlockLength(const LV2_Feature* const* features, LV2_URID_Map& map)
 
 Lv2Plugin::Lv2Plugin(double rate, int32 longestPiece, LV2_URID midiEvent)
     : changes(new BlockParameterChanges), events(new BlockEventList), pieceEvents(new BlockEventList),
-      sampleRate(rate), maxBlock(longestPiece), midiEventType(midiEvent)
+      reported(new ReportedValues), sampleRate(rate), maxBlock(longestPiece), midiEventType(midiEvent)
 {
 }
 
@@ -221,6 +221,7 @@ void Lv2Plugin::run(uint32_t frameCount)
     for (int32 start = 0; start < frames; start += maxBlock) {
         processPiece(start, std::min(maxBlock, frames - start), frames);
     }
+    showMeters();
     changes->clear();
     events->clear();
 }
@@ -228,6 +229,7 @@ void Lv2Plugin::run(uint32_t frameCount)
 void Lv2Plugin::processPiece(int32 start, int32 length, int32 frames)
 {
     pieceEvents->clear();
+    reported->clear();
     const bool last = start + length >= frames;
     for (int32 i = 0; i < events->getEventCount(); ++i) {
         Event e{};
@@ -256,7 +258,19 @@ void Lv2Plugin::processPiece(int32 start, int32 length, int32 frames)
     data.outputs = &outBus;
     data.inputParameterChanges = start == 0 ? changes.get() : nullptr;
     data.inputEvents = pieceEvents.get();
+    data.outputParameterChanges = reported.get();
     processor->process(data);
+}
+
+// What the last piece reported is what the block ends with.
+void Lv2Plugin::showMeters()
+{
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        ParamValue value = 0.0;
+        if (ports[i].kind == Lv2Port::kControlOutput && connections[i] && reported->last(ports[i].id, value)) {
+            *static_cast<float*>(connections[i]) = static_cast<float>(value);
+        }
+    }
 }
 
 } // namespace Quillon

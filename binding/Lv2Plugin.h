@@ -6,6 +6,7 @@
 
 #include "HostChanges.h"
 #include "Lv2PortList.h"
+#include "ReportedValues.h"
 #include "lv2/core/lv2.h"
 #include "lv2/urid/urid.h"
 #include "pluginterfaces/base/ipluginbase.h"
@@ -21,7 +22,7 @@ namespace Quillon {
 // to an LV2 host: control ports in plain units become parameter changes at
 // the start of the block in which they changed, the enabled port drives the
 // processor's bypass, the atom port's MIDI becomes what the VST2 entry makes
-// of the same bytes.
+// of the same bytes, and meters are shown on control outputs.
 //
 // Threads: the host's main thread makes, activates, deactivates and ends the
 // instance; the audio thread runs it and connects ports. run() allocates,
@@ -47,6 +48,7 @@ private:
     void takePortChanges();
     void takeMidi();
     void processPiece(int32 start, int32 length, int32 frames);
+    void showMeters();
 
     IComponent* component = nullptr;
     IAudioProcessor* processor = nullptr;
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<BlockParameterChanges> changes;
     std::unique_ptr<BlockEventList> events;
     std::unique_ptr<BlockEventList> pieceEvents;
+    std::unique_ptr<ReportedValues> reported;
 
     double sampleRate;
     int32 maxBlock; // the longest piece handed to the processor

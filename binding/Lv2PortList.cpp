@@ -69,6 +69,17 @@ Lv2Port controlPort(IEditController& controller, const ParameterInfo& info)
     return port;
 }
 
+// A meter's level as the effect holds it: 0 is silence, 1 full scale.
+Lv2Port meterPort(const ParameterInfo& info)
+{
+    Lv2Port port;
+    port.kind = Lv2Port::kControlOutput;
+    port.id = info.id;
+    port.name = string128ToUtf8(info.title);
+    port.symbol = symbolFor(port.name);
+    return port;
+}
+
 } // namespace
 
 std::vector<Lv2Port> lv2Ports(IEditController& controller)
@@ -83,22 +94,30 @@ std::vector<Lv2Port> lv2Ports(IEditController& controller)
     enabled.defaultValue = 1.0;
     ports.push_back(enabled);
 
+    // The extra parameters (MIDI, buttons, bypass) have ids from kPitchBendId
+    // on: only the effect's controls and meters become control ports.
+    std::vector<Lv2Port> meters;
     const int32 count = controller.getParameterCount();
     for (int32 i = 0; i < count; ++i) {
         ParameterInfo info{};
-        // The extra parameters (MIDI, buttons, bypass) have ids from kPitchBendId
-        // on; meters are read-only. Only the controls become control inputs.
-        if (controller.getParameterInfo(i, info) != kResultOk || info.id >= kPitchBendId ||
-            (info.flags & ParameterInfo::kIsReadOnly)) {
+        if (controller.getParameterInfo(i, info) != kResultOk || info.id >= kPitchBendId) {
             continue;
         }
-        Lv2Port port = controlPort(controller, info);
-        for (const Lv2Port& other : ports) {
-            if (other.symbol == port.symbol) {
-                port.symbol += "_" + std::to_string(info.id);
+        if (info.flags & ParameterInfo::kIsReadOnly) {
+            meters.push_back(meterPort(info));
+        } else {
+            ports.push_back(controlPort(controller, info));
+        }
+    }
+    ports.insert(ports.end(), meters.begin(), meters.end());
+    // Titles may meet in one symbol; the parameter id tells them apart.
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (ports[j].symbol == ports[i].symbol) {
+                ports[i].symbol += "_" + std::to_string(ports[i].id);
+                break;
             }
         }
-        ports.push_back(port);
     }
     return ports;
 }

@@ -19,13 +19,13 @@ constexpr const char* kLv2PluginUri = "urn:lumenfold:phaser";
 
 struct Lv2Port
 {
-    enum Kind { kAudioInput, kAudioOutput, kMidiInput, kEnabled, kControlInput };
+    enum Kind { kAudioInput, kAudioOutput, kMidiInput, kEnabled, kControlInput, kControlOutput };
 
     Kind kind = kControlInput;
     std::string symbol;
     std::string name;
-    ParamID id = 0; // the parameter a control port (or the enabled port) drives
-    // Control ports, in the parameter's plain units.
+    ParamID id = 0; // the parameter a control port (or the enabled port) stands for
+    // Control ports, in the parameter's plain units (a meter's level for outputs).
     double minimum = 0.0;
     double maximum = 1.0;
     double defaultValue = 0.0;
@@ -34,8 +34,9 @@ struct Lv2Port
     bool logarithmic = false;
 };
 
-// Audio in (left, right), audio out (left, right), MIDI in, enabled, then one
-// control input per effect control in publication order.
+// Audio in (left, right), audio out (left, right), MIDI in, enabled, one
+// control input per effect control in publication order, then one control
+// output per meter.
 std::vector<Lv2Port> lv2Ports(IEditController& controller);
 
 } // namespace Quillon

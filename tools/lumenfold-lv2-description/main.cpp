@@ -149,6 +149,11 @@ std::string description(const std::vector<Lv2Port>& ports, const std::string& na
         case Lv2Port::kControlInput:
             writeControl(out, port);
             break;
+        case Lv2Port::kControlOutput:
+            out << "        a lv2:OutputPort, lv2:ControlPort ;\n"
+                << "        lv2:minimum 0.0 ;\n"
+                << "        lv2:maximum 1.0 ;\n";
+            break;
         }
         out << "        lv2:index " << index << " ;\n"
             << "        lv2:symbol " << quoted(port.symbol) << " ;\n"

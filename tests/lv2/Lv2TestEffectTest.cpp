@@ -1,6 +1,7 @@
-// MIDI on the LV2 entry's atom port, and its slicing of long blocks, seen in
-// the calls a test effect logs: the same calls the VST2 entry gives for the
-// same bytes (tests/vst2/Vst2Test.cpp).
+// The LV2 entry around the test effect: MIDI on the atom port and the slicing
+// of long blocks seen in the calls the effect logs (for MIDI, the calls the
+// VST2 entry gives for the same bytes, tests/vst2/Vst2Test.cpp), and its meter
+// on a control output.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Lv2Host.h"
+#include "lv2/core/lv2.h"
 #include "TestEffectLog.h"
 
 namespace {
@@ -175,6 +177,31 @@ TEST(Lv2Processing, BlockLongerThanAnnouncedIsProcessedInAnnouncedPieces)
         Buffers(row.frames).through(instance);
         EXPECT_EQ(calls(*log, true), row.expected);
     }
+}
+
+TEST(Lv2Meters, LevelPortShowsTheMeterAtTheEndOfEachBlock)
+{
+    Lv2Test::World world(bundleOf("Effect"));
+    ASSERT_NE(world.plugin(), nullptr);
+    LilvNode* symbol = lilv_new_string(world.world(), "level");
+    const LilvPort* port = lilv_plugin_get_port_by_symbol(world.plugin(), symbol);
+    lilv_node_free(symbol);
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(lilv_port_is_a(world.plugin(), port, world.uri(LV2_CORE__OutputPort)));
+    EXPECT_TRUE(lilv_port_is_a(world.plugin(), port, world.uri(LV2_CORE__ControlPort)));
+
+    Lv2Test::Instance instance(world, kSampleRate, 64);
+    ASSERT_TRUE(instance.made());
+    instance.set("gain", 1.0f);
+    instance.set("offset", 0.25f);
+    instance.activate();
+    Buffers block(100); // in pieces of 64 and 36: the last piece's level counts
+    block.in[0][99] = 0.5f;
+    block.through(instance);
+    EXPECT_EQ(instance.value("level"), 0.75f); // 0.5 * 1 + 0.25 from the last frame
+    instance.set("enabled", 0.0f);
+    block.through(instance);
+    EXPECT_EQ(instance.value("level"), 0.0f); // bypassed: silence
 }
 
 } // namespace
