@@ -6,11 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "MidiToVst3.h"
 #include "ProcessorIds.h"
-#include "RawMidiMarker.h"
 #include "TextConversion.h"
 #include "Vst2ParameterProperties.h"
-#include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 namespace Steinberg {
@@ -530,8 +529,7 @@ void Vst2Wrapper::render(float** inputs, float** outputs, int frames, bool accum
     events->clear();
 }
 
-// Controllers with an assignment become parameter changes; notes, pressure
-// and everything else become events, the rest as raw MIDI in a marked chord.
+// Each MIDI message as the processor takes MIDI bytes from any format.
 void Vst2Wrapper::processMidiEvents(const VstEvents* midi)
 {
     if (!midi) {
@@ -543,55 +541,8 @@ void Vst2Wrapper::processMidiEvents(const VstEvents* midi)
             continue;
         }
         const auto* message = reinterpret_cast<const VstMidiEvent*>(generic);
-        const int status = message->midiData[0] & 0xF0;
-        const int16 channel = static_cast<int16>(message->midiData[0] & 0x0F);
-        const int data1 = message->midiData[1] & 0x7F;
-        const int data2 = message->midiData[2] & 0x7F;
-        const int32 offset = std::max(0, generic->deltaFrames);
-
-        CtrlNumber controllerNumber = -1;
-        double controllerValue = 0.0;
-        if (status == 0xB0) {
-            controllerNumber = static_cast<CtrlNumber>(data1);
-            controllerValue = data2 / 127.0;
-        } else if (status == 0xD0) {
-            controllerNumber = kAfterTouch;
-            controllerValue = data1 / 127.0;
-        } else if (status == 0xE0) {
-            controllerNumber = kPitchBend;
-            // Rest (8192) lands on 0.5 exactly and both ends on 0 and 1.
-            const int bend = (data2 << 7) | data1;
-            controllerValue = bend <= 8192 ? bend / 16384.0 : 0.5 + (bend - 8192) / 16382.0;
-        }
-        ParamID id = 0;
-        if (controllerNumber >= 0 && midiMapping &&
-            midiMapping->getMidiControllerAssignment(0, channel, controllerNumber, id) == kResultTrue) {
-            changes->set(id, controllerValue, offset);
-            continue;
-        }
-
-        Event e{};
-        e.busIndex = 0;
-        e.sampleOffset = offset;
-        if (status == 0x90 && data2 > 0) {
-            e.type = Event::kNoteOnEvent;
-            e.noteOn = {channel, static_cast<int16>(data1), 0.0f, data2 / 127.0f, 0, -1};
-        } else if (status == 0x80 || status == 0x90) {
-            e.type = Event::kNoteOffEvent;
-            e.noteOff = {channel, static_cast<int16>(data1), data2 / 127.0f, -1, 0.0f};
-        } else if (status == 0xA0) {
-            e.type = Event::kPolyPressureEvent;
-            e.polyPressure = {channel, static_cast<int16>(data1), data2 / 127.0f, -1};
-        } else {
-            const bool system = status == 0xF0;
-            e.type = Event::kChordEvent;
-            e.chord.root = system ? 0 : channel;
-            e.chord.bassNote = static_cast<int16>(system ? message->midiData[0] : status);
-            e.chord.mask = static_cast<int16>(data1);
-            e.chord.textLen = static_cast<uint16>(data2);
-            e.chord.text = Vst::Quillon::kRawMidiMarker;
-        }
-        events->addEvent(e);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(message->midiData);
+        Vst::Quillon::translateMidi(bytes, 3, generic->deltaFrames, midiMapping, *changes, *events);
     }
 }
 
