@@ -16,6 +16,8 @@ namespace Quillon {
 // The plug-in's one URI: a name of our own, fixed for every build so hosts
 // find their saved instances again.
 constexpr const char* kLv2PluginUri = "urn:lumenfold:phaser";
+// Its window's (ui:X11UI), as fixed.
+constexpr const char* kLv2WindowUri = "urn:lumenfold:phaser:ui";
 
 struct Lv2Port
 {

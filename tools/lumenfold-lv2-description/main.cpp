@@ -2,6 +2,8 @@
 // plug-in's description (<name>.ttl) at build time, from the ports the
 // processor publishes for the effect it is built with, so titles, ranges,
 // defaults, units and list items have one source: the effect's control list.
+// Given a window module, both name it too (ui:X11UI), with the features it
+// needs and the interfaces it offers.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -107,7 +109,20 @@ void writeControl(std::ostream& out, const Lv2Port& port)
     }
 }
 
-std::string description(const std::vector<Lv2Port>& ports, const std::string& name, const std::string& vendor)
+// The window: embedded in the host's window and driven by its idle calls (a
+// host lends it no run loop); it tells the host its size and offers to take
+// the host's, and frames edits as gestures where the host can hear them.
+void writeWindow(std::ostream& out)
+{
+    out << "\n<" << kLv2WindowUri << ">\n"
+        << "    a ui:X11UI ;\n"
+        << "    lv2:requiredFeature ui:parent, ui:idleInterface ;\n"
+        << "    lv2:optionalFeature ui:resize, ui:touch ;\n"
+        << "    lv2:extensionData ui:idleInterface, ui:resize .\n";
+}
+
+std::string description(const std::vector<Lv2Port>& ports, const std::string& name, const std::string& vendor,
+                        bool window)
 {
     std::ostringstream out;
     out << "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
@@ -119,6 +134,7 @@ std::string description(const std::vector<Lv2Port>& ports, const std::string& na
            "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
            "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
            "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+           "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
            "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
            "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n"
            "# Generated at build time from the effect's controls: edit those, not this.\n"
@@ -126,8 +142,11 @@ std::string description(const std::vector<Lv2Port>& ports, const std::string& na
         << "    a lv2:Plugin, lv2:PhaserPlugin ;\n"
         << "    doap:name " << quoted(name) << " ;\n"
         << "    doap:maintainer [ foaf:name " << quoted(vendor) << " ] ;\n"
-        << "    lv2:optionalFeature lv2:hardRTCapable, urid:map, opts:options ;\n"
-        << "    lv2:port";
+        << "    lv2:optionalFeature lv2:hardRTCapable, urid:map, opts:options ;\n";
+    if (window) {
+        out << "    ui:ui <" << kLv2WindowUri << "> ;\n";
+    }
+    out << "    lv2:port";
     for (std::size_t index = 0; index < ports.size(); ++index) {
         const Lv2Port& port = ports[index];
         out << (index == 0 ? " [\n" : " , [\n");
@@ -161,20 +180,30 @@ std::string description(const std::vector<Lv2Port>& ports, const std::string& na
             << "    ]";
     }
     out << " .\n";
+    if (window) {
+        writeWindow(out);
+    }
     return out.str();
 }
 
-// A window module (ui:X11UI) is added beside the DSP module with a
-// statement of its own here, naming its binary and its description.
-std::string manifest(const std::string& binary, const std::string& descriptionFile)
+// The window module, when there is one, has a statement of its own naming
+// its binary, so hosts find it without loading the DSP module's description.
+std::string manifest(const std::string& binary, const std::string& windowBinary, const std::string& descriptionFile)
 {
     std::ostringstream out;
     out << "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
-           "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n\n"
+           "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+           "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n"
         << "<" << kLv2PluginUri << ">\n"
         << "    a lv2:Plugin ;\n"
         << "    lv2:binary <" << binary << "> ;\n"
         << "    rdfs:seeAlso <" << descriptionFile << "> .\n";
+    if (!windowBinary.empty()) {
+        out << "\n<" << kLv2WindowUri << ">\n"
+            << "    a ui:X11UI ;\n"
+            << "    ui:binary <" << windowBinary << "> ;\n"
+            << "    rdfs:seeAlso <" << descriptionFile << "> .\n";
+    }
     return out.str();
 }
 
@@ -190,12 +219,13 @@ bool writeFile(const std::string& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        return fail(kUsageError, "usage: lumenfold-lv2-description BUNDLE_DIR DSP_BINARY NAME");
+    if (argc != 4 && argc != 5) {
+        return fail(kUsageError, "usage: lumenfold-lv2-description BUNDLE_DIR DSP_BINARY NAME [WINDOW_BINARY]");
     }
     const std::string dir = argv[1];
     const std::string binary = argv[2];
     const std::string name = argv[3];
+    const std::string windowBinary = argc == 5 ? argv[4] : "";
 
     IPluginFactory* factory = GetPluginFactory();
     PFactoryInfo factoryInfo;
@@ -220,8 +250,8 @@ int main(int argc, char** argv)
     factory->release();
 
     const std::string descriptionFile = name + ".ttl";
-    if (!writeFile(dir + "/" + descriptionFile, description(ports, name, factoryInfo.vendor)) ||
-        !writeFile(dir + "/manifest.ttl", manifest(binary, descriptionFile))) {
+    if (!writeFile(dir + "/" + descriptionFile, description(ports, name, factoryInfo.vendor, !windowBinary.empty())) ||
+        !writeFile(dir + "/manifest.ttl", manifest(binary, windowBinary, descriptionFile))) {
         return fail(kRunFailure, "cannot write into " + dir);
     }
     return 0;
