@@ -57,12 +57,12 @@ protected:
         }
     }
 
-    // The window's pixels in a rectangle, every other one each way.
-    std::vector<uint32_t> pixels(WindowInstance& window, int left, int top, int width, int height)
+    // The window's pixels in a rectangle, every `step`th one each way.
+    std::vector<uint32_t> pixels(WindowInstance& window, int left, int top, int width, int height, int step = 2)
     {
         std::vector<uint32_t> seen;
-        for (int y = top; y < top + height; y += 2) {
-            for (int x = left; x < left + width; x += 2) {
+        for (int y = top; y < top + height; y += step) {
+            for (int x = left; x < left + width; x += step) {
                 VSTGUI::CColor colour;
                 EXPECT_TRUE(input->pixel(static_cast<xcb_window_t>(window.widget()), x, y, colour));
                 seen.push_back(static_cast<uint32_t>(colour.red) << 16 | static_cast<uint32_t>(colour.green) << 8 |
@@ -135,6 +135,38 @@ TEST_F(Lv2Window, TakesTheSizeTheHostGivesIt)
     ASSERT_TRUE(input->size(static_cast<xcb_window_t>(window.widget()), width, height));
     EXPECT_EQ(width, 1020);
     EXPECT_EQ(height, 492);
+}
+
+// Some hosts resize the window themselves without calling its ui:resize
+// (suil's GTK wrappers, so jalv.gtk3, only resize the X11 window): the panel
+// fits the new shape all the same, pixel for pixel as when asked.
+TEST_F(Lv2Window, FitsThePanelWhenTheHostResizesTheWindowItself)
+{
+    WindowModule module(kLumenfoldBundle);
+    ASSERT_NE(module.descriptor(), nullptr) << module.error();
+    constexpr int kWidth = 1020, kHeight = 492; // the panel 1.5 times
+    std::vector<uint32_t> asked;
+    {
+        WindowInstance window(module, parent, kLumenfoldBundle);
+        ASSERT_TRUE(window.made());
+        idleFor(window, 50);
+        ASSERT_EQ(window.hostResized(kWidth, kHeight), 0);
+        idleFor(window, 100);
+        asked = pixels(window, 0, 0, kWidth, kHeight, 17);
+    }
+    WindowInstance window(module, parent, kLumenfoldBundle);
+    ASSERT_TRUE(window.made());
+    idleFor(window, 50);
+    const uint32_t size[] = {kWidth, kHeight};
+    xcb_configure_window(input->connection(), static_cast<xcb_window_t>(window.widget()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    input->sync();
+    idleFor(window, 100);
+    int width = 0, height = 0;
+    ASSERT_TRUE(input->size(static_cast<xcb_window_t>(window.widget()), width, height));
+    EXPECT_EQ(width, kWidth);
+    EXPECT_EQ(height, kHeight);
+    EXPECT_EQ(pixels(window, 0, 0, kWidth, kHeight, 17), asked);
 }
 
 // The test effect's Gain (0 to 2, so plain is twice normalised) has a knob
