@@ -1,3 +1,6 @@
+// Lv2Plugin: the LV2 instance around one processor. The host's main thread
+// makes, activates and ends it; run() is the audio thread's and allocates,
+// locks and logs nothing.
 #include "Lv2Plugin.h"
 
 #include <algorithm>
@@ -24,6 +27,8 @@ constexpr uint32_t kMidiMessageBytes = 3;
 // Pieces handed to the processor when the host does not say how long its
 // blocks may be; longer blocks are processed in pieces of this length.
 constexpr int32 kDefaultMaxBlock = 4096;
+// A longer announced block is no host's; it is taken as no announcement.
+constexpr int32 kLongestAnnouncedBlock = 1 << 20;
 // No URID is 0: the MIDI type when the host cannot map URIs.
 constexpr LV2_URID kNoMidi = 0;
 constexpr float kNotApplied = std::numeric_limits<float>::quiet_NaN();
@@ -47,7 +52,7 @@ int32 maxBlockLength(const LV2_Feature* const* features, LV2_URID_Map& map)
     for (int i = 0; options && options[i].key; ++i) {
         if (options[i].key == key && options[i].type == intType && options[i].value) {
             const int32 length = *static_cast<const int32_t*>(options[i].value);
-            if (length > 0 && length <= (1 << 20)) {
+            if (length > 0 && length <= kLongestAnnouncedBlock) {
                 return length;
             }
         }
