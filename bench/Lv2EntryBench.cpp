@@ -26,6 +26,13 @@ std::vector<float> noise(unsigned seed)
     return block;
 }
 
+// Seconds per stereo frame, shown in nanoseconds ("14.2n").
+void perFrame(benchmark::State& state)
+{
+    state.counters["per_frame"] = benchmark::Counter(
+        kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void vst3Entry(benchmark::State& state)
 {
     using namespace Vst3Host;
@@ -55,7 +62,7 @@ void vst3Entry(benchmark::State& state)
         instance.processor->process(data);
         benchmark::DoNotOptimize(buffers.out[0].data());
     }
-    state.SetItemsProcessed(state.iterations() * kBlock);
+    perFrame(state);
 }
 
 void lv2Entry(benchmark::State& state)
@@ -80,7 +87,7 @@ void lv2Entry(benchmark::State& state)
         instance.run(in, out, kBlock);
         benchmark::DoNotOptimize(outLeft.data());
     }
-    state.SetItemsProcessed(state.iterations() * kBlock);
+    perFrame(state);
 }
 
 BENCHMARK(vst3Entry);

@@ -1,3 +1,6 @@
+// Lv2Plugin: the LV2 instance around one processor. The host's main thread
+// makes, activates and ends it; run() is the audio thread's and allocates,
+// locks and logs nothing.
 #include "Lv2Plugin.h"
 
 #include <algorithm>
@@ -5,7 +8,8 @@
 #include <cstring>
 #include <limits>
 
-#include "MidiToVst3.h"
+#include "BlockSlices.h"
+#include "Vst2MidiTranslation.h"
 #include "lv2/atom/util.h"
 #include "lv2/buf-size/buf-size.h"
 #include "lv2/midi/midi.h"
@@ -19,9 +23,12 @@ namespace Quillon {
 namespace {
 
 constexpr int kChannels = 2;
+constexpr uint32_t kMidiMessageBytes = 3;
 // Pieces handed to the processor when the host does not say how long its
 // blocks may be; longer blocks are processed in pieces of this length.
 constexpr int32 kDefaultMaxBlock = 4096;
+// A longer announced block is no host's; it is taken as no announcement.
+constexpr int32 kLongestAnnouncedBlock = 1 << 20;
 // No URID is 0: the MIDI type when the host cannot map URIs.
 constexpr LV2_URID kNoMidi = 0;
 constexpr float kNotApplied = std::numeric_limits<float>::quiet_NaN();
@@ -45,7 +52,7 @@ int32 maxBlockLength(const LV2_Feature* const* features, LV2_URID_Map& map)
     for (int i = 0; options && options[i].key; ++i) {
         if (options[i].key == key && options[i].type == intType && options[i].value) {
             const int32 length = *static_cast<const int32_t*>(options[i].value);
-            if (length > 0 && length <= (1 << 20)) {
+            if (length > 0 && length <= kLongestAnnouncedBlock) {
                 return length;
             }
         }
@@ -197,9 +204,24 @@ void Lv2Plugin::takeMidi()
         if (event->body.type != midiEventType) {
             continue;
         }
-        const auto* bytes = static_cast<const unsigned char*>(LV2_ATOM_BODY_CONST(&event->body));
-        translateMidi(bytes, static_cast<int>(event->body.size), static_cast<int32>(event->time.frames),
-                      midiMapping, *changes, *events);
+        // A channel or system message of one to three bytes, as the VST2
+        // entry takes it; longer ones (system exclusive) are not MIDI to it.
+        if (event->body.size < 1 || event->body.size > kMidiMessageBytes) {
+            continue;
+        }
+        unsigned char bytes[kMidiMessageBytes] = {0, 0, 0};
+        std::memcpy(bytes, LV2_ATOM_BODY_CONST(&event->body), event->body.size);
+        const auto offset = static_cast<int32>(std::clamp<int64_t>(event->time.frames, -1, 1 << 30));
+        const Vst2MidiTranslation translated = translateVst2Midi(bytes, offset);
+        ParamID id = 0;
+        if (translated.controller >= 0 && midiMapping &&
+            midiMapping->getMidiControllerAssignment(0, translated.channel, translated.controller, id) ==
+                kResultTrue) {
+            changes->set(id, translated.controllerValue, translated.event.sampleOffset);
+            continue;
+        }
+        Event e = translated.event;
+        events->addEvent(e);
     }
 }
 
@@ -218,27 +240,28 @@ void Lv2Plugin::run(uint32_t frameCount)
     takeMidi();
     // A host may hand more frames than it said it would: process them in
     // pieces of the length the processor was set up for.
-    for (int32 start = 0; start < frames; start += maxBlock) {
-        processPiece(start, std::min(maxBlock, frames - start), frames);
+    const BlockSlices slices(frames, maxBlock);
+    for (int32 s = 0; s < slices.count(); ++s) {
+        processPiece(slices.at(s));
     }
     showMeters();
     changes->clear();
     events->clear();
 }
 
-void Lv2Plugin::processPiece(int32 start, int32 length, int32 frames)
+void Lv2Plugin::processPiece(const BlockSlice& slice)
 {
     pieceEvents->clear();
     reported->clear();
-    const bool last = start + length >= frames;
     for (int32 i = 0; i < events->getEventCount(); ++i) {
         Event e{};
         events->getEvent(i, e);
-        if ((e.sampleOffset >= start && e.sampleOffset < start + length) || (last && e.sampleOffset >= start)) {
-            e.sampleOffset = std::min(e.sampleOffset - start, length - 1);
+        if (slice.place(e.sampleOffset, e.sampleOffset)) {
             pieceEvents->addEvent(e);
         }
     }
+    const int32 start = slice.start;
+    const int32 length = slice.length;
     float* in[kChannels] = {audio[0] + start, audio[1] + start};
     float* out[kChannels] = {audio[2] + start, audio[3] + start};
     AudioBusBuffers inBus{};

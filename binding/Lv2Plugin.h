@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "BlockSlices.h"
 #include "HostChanges.h"
 #include "Lv2PortList.h"
 #include "ReportedValues.h"
@@ -47,7 +48,7 @@ private:
     bool start(IPluginFactory* factory, const TUID classId);
     void takePortChanges();
     void takeMidi();
-    void processPiece(int32 start, int32 length, int32 frames);
+    void processPiece(const BlockSlice& slice);
     void showMeters();
 
     IComponent* component = nullptr;

@@ -1,3 +1,5 @@
+// lv2Ports: the LV2 ports read from the processor's published parameters.
+// The host's main thread (or the build's generator) only; it allocates.
 #include "Lv2PortList.h"
 
 #include <cctype>

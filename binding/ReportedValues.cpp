@@ -1,3 +1,5 @@
+// ReportedValues: the values a processor reports in a block. Audio thread;
+// nothing here allocates, locks or throws.
 #include "ReportedValues.h"
 
 namespace Steinberg {

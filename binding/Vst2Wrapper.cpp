@@ -6,9 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "MidiToVst3.h"
+#include "BlockSlices.h"
 #include "ProcessorIds.h"
 #include "TextConversion.h"
+#include "Vst2MidiTranslation.h"
 #include "Vst2ParameterProperties.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
@@ -482,16 +483,16 @@ void Vst2Wrapper::render(float** inputs, float** outputs, int frames, bool accum
 
     // A host may hand more frames than it announced: process them in pieces
     // of the size the processor was set up for.
-    for (int start = 0; start < frames; start += processingBlockSize) {
-        const int length = std::min(processingBlockSize, frames - start);
+    const Vst::Quillon::BlockSlices slices(frames, processingBlockSize);
+    for (int32 s = 0; s < slices.count(); ++s) {
+        const Vst::Quillon::BlockSlice slice = slices.at(s);
+        const int start = slice.start;
+        const int length = slice.length;
         pieceEvents->clear();
         for (int32 i = 0; i < events->getEventCount(); ++i) {
             Event e{};
             events->getEvent(i, e);
-            const bool last = start + length >= frames;
-            if ((e.sampleOffset >= start && e.sampleOffset < start + length) ||
-                (last && e.sampleOffset >= start)) {
-                e.sampleOffset = std::min(e.sampleOffset - start, length - 1);
+            if (slice.place(e.sampleOffset, e.sampleOffset)) {
                 pieceEvents->addEvent(e);
             }
         }
@@ -531,7 +532,8 @@ void Vst2Wrapper::render(float** inputs, float** outputs, int frames, bool accum
     events->clear();
 }
 
-// Each MIDI message as the processor takes MIDI bytes from any format.
+// Controllers with an assignment become parameter changes; notes, pressure
+// and everything else become events, the rest as raw MIDI in a marked chord.
 void Vst2Wrapper::processMidiEvents(const VstEvents* midi)
 {
     if (!midi) {
@@ -543,8 +545,17 @@ void Vst2Wrapper::processMidiEvents(const VstEvents* midi)
             continue;
         }
         const auto* message = reinterpret_cast<const VstMidiEvent*>(generic);
-        const auto* bytes = reinterpret_cast<const unsigned char*>(message->midiData);
-        Vst::Quillon::translateMidi(bytes, 3, generic->deltaFrames, midiMapping, *changes, *events);
+        const Vst::Quillon::Vst2MidiTranslation translated =
+            Vst::Quillon::translateVst2Midi(message->midiData, generic->deltaFrames);
+        ParamID id = 0;
+        if (translated.controller >= 0 && midiMapping &&
+            midiMapping->getMidiControllerAssignment(0, translated.channel, translated.controller, id) ==
+                kResultTrue) {
+            changes->set(id, translated.controllerValue, translated.event.sampleOffset);
+            continue;
+        }
+        Event e = translated.event;
+        events->addEvent(e);
     }
 }
 

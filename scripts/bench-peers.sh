@@ -8,11 +8,12 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target lumenfold_peer_bench >/dev/null
+cmake --build build -j"$(nproc)" --target lumenfold_peer_bench lumenfold_peer_notes >/dev/null
 
 bench=build/bench/lumenfold_peer_bench
+notes_tool=build/bench/lumenfold_peer_notes
 out=build/bench-peers-results.json
-notes=$("$bench" --peer_notes)
+notes=$("$notes_tool")
 "$bench" \
   --benchmark_repetitions="${REPETITIONS:-15}" \
   --benchmark_min_time="${MIN_TIME:-0.1}" \
@@ -61,6 +62,6 @@ Lumenfold (VST3 process call, one instance, stereo):
   interpolated read of a 1024-point sine table per frame. SELF: the corner
   follows (L + R) / 10.
   No feedback path.
-From the peers' LADSPA descriptors and measured ($bench --peer_notes):
+From the peers' LADSPA descriptors and measured ($notes_tool):
 $(sed 's/^/  /' <<<"$notes")
 EOF

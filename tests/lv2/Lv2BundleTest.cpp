@@ -52,6 +52,14 @@ TEST(Lv2Bundle, Lv2infoReadsItWithoutAWarning)
     EXPECT_NE(stdoutRun.output.find("Lumenfold_dsp.so"), std::string::npos) << stdoutRun.output;
     EXPECT_EQ(stderrRun.status, 0);
     EXPECT_EQ(stderrRun.output, "");
+
+    // The build folder itself: lilv complains of the entries that are no
+    // bundles (CMakeFiles, ...), never of ours, and warns of nothing.
+    const auto fromBuild =
+        runCommand(std::string("LV2_PATH='") + LUMENFOLD_BUILD_DIR + "' lv2info " + Lv2Test::kPluginUri + " 2>&1 >/dev/null");
+    EXPECT_EQ(fromBuild.status, 0);
+    EXPECT_EQ(fromBuild.output.find("warning"), std::string::npos) << fromBuild.output;
+    EXPECT_EQ(fromBuild.output.find("Lumenfold.lv2"), std::string::npos) << fromBuild.output;
 }
 
 TEST(Lv2Bundle, LilvFindsTheDspModuleAndNoOtherPlugIn)

@@ -1,7 +1,5 @@
 #include "Lv2Renderer.h"
 
-#include <cmath>
-
 #include "lv2/core/lv2.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 

@@ -1,30 +1,67 @@
+// Options: the command line read through the option table (OptionTable.h),
+// and the --help text written from it.
 #include "Options.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
+
+#include "OptionTable.h"
 
 namespace {
 
-bool splitAssignment(const std::string& text, std::pair<std::string, std::string>& out)
+// Where --help starts a row's help lines: past the widest option that still
+// shares its line, "--spectrogram FILE.png".
+constexpr std::size_t kHelpColumn = 25;
+constexpr std::size_t kOptionIndent = 2;
+constexpr std::size_t kExampleIndent = kHelpColumn + 2;
+
+const OptionRow* rowNamed(const std::string& typed)
 {
-    const std::size_t eq = text.find('=');
-    if (eq == std::string::npos || eq == 0) {
-        return false;
+    for (const OptionRow& row : optionRows()) {
+        if (typed == row.name || (row.shortName && typed == row.shortName)) {
+            return &row;
+        }
     }
-    out = {text.substr(0, eq), text.substr(eq + 1)};
-    return true;
+    return nullptr;
 }
 
-bool parseWhole(const char* text, long low, long high, int& out)
+// Each '\n'-separated line of `lines`, indented by `indent`.
+void appendLines(std::string& text, const char* lines, std::size_t indent)
 {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (!*text || *end || value < low || value > high) {
-        return false;
+    while (lines) {
+        const char* end = std::strchr(lines, '\n');
+        text.append(indent, ' ');
+        text.append(lines, end ? static_cast<std::size_t>(end - lines) : std::strlen(lines));
+        text += '\n';
+        lines = end ? end + 1 : nullptr;
     }
-    out = static_cast<int>(value);
-    return true;
+}
+
+std::string composeHelp()
+{
+    std::string text = kHelpIntroduction;
+    text += "\nOptions:\n";
+    for (const OptionRow& row : optionRows()) {
+        std::string label = std::string(kOptionIndent, ' ') + row.name;
+        if (row.argument) {
+            label += std::string(" ") + row.argument;
+        }
+        text += label;
+        // A label too wide for the column has its help start on the next line.
+        if (label.size() < kHelpColumn) {
+            text.append(kHelpColumn - label.size(), ' ');
+            const char* rest = std::strchr(row.help, '\n');
+            text.append(row.help, rest ? static_cast<std::size_t>(rest - row.help) : std::strlen(row.help));
+            text += '\n';
+            appendLines(text, rest ? rest + 1 : nullptr, kHelpColumn);
+        } else {
+            text += '\n';
+            appendLines(text, row.help, kHelpColumn);
+        }
+        appendLines(text, row.examples, kExampleIndent);
+    }
+    text += '\n';
+    text += kHelpClosing;
+    return text;
 }
 
 } // namespace
@@ -39,94 +76,26 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             positional.push_back(arg);
             continue;
         }
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                error = arg + " needs " + what;
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--quiet" || arg == "-q") {
-            options.quiet = true;
-        } else if (arg == "--list") {
-            options.list = true;
-        } else if (arg == "--vst2") {
-            options.vst2 = true;
-        } else if (arg == "--lv2") {
-            options.lv2 = true;
-        } else if (arg == "--plugin") {
-            const char* v = value("a bundle path");
-            if (!v)
-                return false;
-            options.plugin = v;
-        } else if (arg == "--set" || arg == "--automate") {
-            const char* v = value("NAME=VALUE");
-            if (!v)
-                return false;
-            std::pair<std::string, std::string> assignment;
-            if (!splitAssignment(v, assignment)) {
-                error = arg + " " + v + ": expected NAME=" + (arg == "--set" ? "VALUE" : "FILE");
+        const OptionRow* row = rowNamed(arg);
+        if (!row) {
+            if (arg.size() > 1 && arg[0] == '-') {
+                error = "unknown option " + arg + " (see --help)";
                 return false;
             }
-            (arg == "--set" ? options.sets : options.automations).push_back(assignment);
-        } else if (arg == "--state-in" || arg == "--state-out") {
-            const char* v = value("a file");
-            if (!v)
-                return false;
-            (arg == "--state-in" ? options.stateIn : options.stateOut) = v;
-        } else if (arg == "--block") {
-            const char* v = value("a frame count");
-            if (!v)
-                return false;
-            if (!parseWhole(v, 1, 65536, options.block)) {
-                error = std::string("--block ") + v + ": expected a whole number from 1 to 65536";
-                return false;
-            }
-        } else if (arg == "--rate") {
-            const char* v = value("a sample rate");
-            if (!v)
-                return false;
-            if (!parseWhole(v, 8000, 768000, options.rate)) {
-                error = std::string("--rate ") + v + ": expected a whole number of hertz from 8000 to 768000";
-                return false;
-            }
-            options.rateGiven = true;
-        } else if (arg == "--demo") {
-            const char* v = value("an output file");
-            if (!v)
-                return false;
-            options.demoOut = v;
-        } else if (arg == "--seconds") {
-            const char* v = value("a duration");
-            if (!v)
-                return false;
-            char* end = nullptr;
-            options.demoSeconds = std::strtod(v, &end);
-            if (*end || !(options.demoSeconds > 0.0 && options.demoSeconds <= 600.0)) {
-                error = std::string("--seconds ") + v + ": expected a duration from 0 to 600 seconds";
-                return false;
-            }
-        } else if (arg == "--spectrogram") {
-            const char* v = value("a .png file");
-            if (!v)
-                return false;
-            options.spectrogram = v;
-        } else if (arg == "--editor-snapshot") {
-            const char* v = value("a .png file");
-            if (!v)
-                return false;
-            options.editorSnapshot = v;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + arg + " (see --help)";
-            return false;
-        } else {
             positional.push_back(arg);
+            continue;
+        }
+        const char* argument = nullptr;
+        if (row->argument) {
+            if (i + 1 >= argc) {
+                error = arg + " needs " + row->needs;
+                return false;
+            }
+            argument = argv[++i];
+        }
+        OptionUse use{options, arg, argument, optionsEnded, error};
+        if (!row->handle(use)) {
+            return false;
         }
     }
     if (options.help || options.version) {
@@ -163,57 +132,6 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
 
 const char* helpText()
 {
-    return R"(Usage: lumenfold-render [options] INPUT OUTPUT
-       lumenfold-render [options] --demo OUTPUT
-       lumenfold-render [options] --list
-       lumenfold-render [options] --editor-snapshot FILE.png
-
-INPUT may be - for standard input, OUTPUT - for standard output (WAV).
-
-Runs audio through the Lumenfold plug-in, loaded as a digital audio
-workstation loads it. WAV, AIFF, FLAC and Ogg files; mono or stereo. The
-output keeps the input's rate, channels and encoding (its extension picks
-the container).
-
-Options:
-  --plugin PATH.vst3     the plug-in bundle (default: the one beside this
-                         tool in the build folder, then ~/.vst3,
-                         /usr/local/lib/vst3, /usr/lib/vst3)
-  --set NAME=VALUE       set a parameter by its title: a list item, or a
-                         number in the parameter's unit (hertz also as k or
-                         kHz); repeatable
-                           --set Rate=2.5 --set Waveform=tri --set Frequency=2.5k
-                           --set ORDER=SECOND --set "Mod Source=LFO" --set Bypass=1
-  --automate NAME=FILE   send a sweep: FILE has lines "<seconds> <value>"
-                           --automate Frequency=sweep.txt
-  --list                 print the parameters: id, title, units, range or
-                         items, default and current value
-  --state-in FILE        load a saved plug-in state before anything else
-  --state-out FILE       save the plug-in's state (as a project stores it)
-                           --set Depth=80 --state-out deep.state
-  --vst2                 process through the module's VST2 entry instead, as
-                         a VST2 host does (the same sound, bit for bit)
-                           --vst2 --set Depth=50 in.wav out-vst2.wav
-  --lv2                  process through the LV2 bundle beside the VST3 one
-                         instead, as an LV2 host does (the same sound, bit
-                         for bit, at values a float holds; no --state-out)
-                           --lv2 --set Depth=50 in.wav out-lv2.wav
-  --block N              frames per processing call (default 512)
-  --rate HZ              sample rate of generated input (default 48000)
-  --demo OUTPUT          render a built-in chord with noise through a
-                         second-order sweep; --set overrides its settings
-                           --demo demo.wav --spectrogram demo.png
-  --seconds S            length of the demo (default 6)
-  --spectrogram FILE.png draw the output's spectrogram
-  --editor-snapshot FILE.png
-                         draw the plug-in's window at the settings given
-                         (no display needed)
-                           --set Depth=80 --editor-snapshot panel.png
-  --quiet                no progress lines while rendering
-  --version              the tool's version
-  --help                 this text
-  --                     the end of the options: what follows are files
-
-Exit status: 0 done, 2 usage error (nothing written), 1 failure while running.
-)";
+    static const std::string text = composeHelp();
+    return text.c_str();
 }

@@ -19,7 +19,7 @@
 #include "Progress.h"
 #include "Renderer.h"
 #include "RunPlan.h"
-#include "Sonogram.h"
+#include "Spectrogram.h"
 #include "TemporaryFiles.h"
 #include "Lv2Renderer.h"
 #include "Vst2Renderer.h"

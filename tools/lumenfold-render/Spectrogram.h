@@ -1,7 +1,11 @@
 #pragma once
 
+// Spectrogram: what lumenfold-render draws of its output; SpectrogramAnalysis
+// computes it, writeSpectrogramPng draws it. Runs on the thread that renders.
 #include <memory>
 #include <string>
+
+class SpectrogramAnalysis;
 
 // A spectrogram of a signal's mono mix, built as the audio passes: time
 // across, log frequency up, a dB colour scale with its legend and a title.
@@ -20,6 +24,5 @@ public:
     bool writePng(const std::string& path, const std::string& title, std::string& error) const;
 
 private:
-    struct State;
-    std::unique_ptr<State> state;
+    std::unique_ptr<SpectrogramAnalysis> analysis;
 };
