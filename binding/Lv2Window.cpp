@@ -3,6 +3,7 @@
 #include "Lv2Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "gui/VST3Editor.h"
@@ -125,14 +126,11 @@ void Lv2Window::portEvent(uint32_t index, uint32_t bufferSize, uint32_t format, 
     case Lv2Port::kControlInput:
         normalized = controller->plainParamToNormalized(port.id, value);
         break;
-    case Lv2Port::kControlOutput:
-        normalized = value; // a meter's level is its normalised value
-        break;
     default:
         return;
     }
-    if (!(normalized == normalized)) {
-        return; // NaN is no value
+    if (std::isnan(normalized)) {
+        return; // no value
     }
     // The controller's own setting, which tells the window and never the
     // component handler: a port event is not written back as an edit.
