@@ -27,6 +27,7 @@ public:
     // The view's size; false when it has none.
     bool size(ViewRect& rect) const;
     bool open(void* window);
+    // An open view holds this as its run loop: close before letting go.
     void close();
     // Fires the timers that are due and handles waiting X events.
     void idle();
