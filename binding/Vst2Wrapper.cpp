@@ -122,7 +122,9 @@ bool Vst2Wrapper::start(IPluginFactory* factory, const TUID classId)
     toProcessor = std::make_unique<Vst::Quillon::ValueMailbox>(ids.size());
     toController = std::make_unique<Vst::Quillon::ValueMailbox>(ids.size());
     noteControllerValues();
-    editor = Vst2Editor::create(controller, &record, host);
+    editor = EmbeddedWindow::create(controller, [this](int32 width, int32 height) {
+        return host && host(&record, audioMasterSizeWindow, width, height, nullptr, 0) == 1;
+    });
     if (editor) {
         record.flags |= effFlagsHasEditor;
     }

@@ -7,7 +7,7 @@
 
 #include "HostChanges.h"
 #include "ValueMailbox.h"
-#include "Vst2Editor.h"
+#include "EmbeddedWindow.h"
 #include "Vst2Interface.h"
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -106,7 +106,8 @@ private:
     bool active = false;
     IPtr<MemoryStream> chunk;
 
-    IPtr<Vst2Editor> editor;
+    IPtr<EmbeddedWindow> editor;
+    ERect editorRect{}; // the window's size as last asked, valid until the next ask
     // Host values on their way to the controller, and so the window: taken on
     // the user-interface thread only. Its latest values answer getParameter,
     // the controller's values as last taken answer texts asked elsewhere.

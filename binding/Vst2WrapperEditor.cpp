@@ -5,8 +5,16 @@
 // or tearing down.
 #include "Vst2Wrapper.h"
 
+#include <algorithm>
+
 namespace Steinberg {
 namespace Vst {
+
+namespace {
+
+short toShort(int32 v) { return static_cast<short>(std::clamp<int32>(v, -32768, 32767)); }
+
+} // namespace
 
 // Values are taken before a call, so texts and the window show the latest;
 // after it the mailbox learns what the call changed in the controller
@@ -63,9 +71,17 @@ VstIntPtr Vst2Wrapper::dispatchEditor(int opcode, void* ptr)
         if (!ptr) {
             return 0;
         }
-        ERect* rect = editor->getRect();
-        *static_cast<ERect**>(ptr) = rect;
-        return rect ? 1 : 0;
+        ViewRect size;
+        if (!editor->size(size)) {
+            *static_cast<ERect**>(ptr) = nullptr;
+            return 0;
+        }
+        editorRect.left = toShort(size.left);
+        editorRect.top = toShort(size.top);
+        editorRect.right = toShort(size.right);
+        editorRect.bottom = toShort(size.bottom);
+        *static_cast<ERect**>(ptr) = &editorRect;
+        return 1;
     }
     case effEditOpen:
         return editor->open(ptr) ? 1 : 0;

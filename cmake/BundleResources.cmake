@@ -5,7 +5,8 @@ include_guard(GLOBAL)
 # the editor description into the bundle's Contents/Resources, as a target
 # (<module>_resources unless named) that the module depends on, so every
 # build of the bundle has them. <module target> is one made by
-# lumenfold_add_vst3_module.
+# lumenfold_add_vst3_module, or a module naming its resource folder in its
+# LUMENFOLD_RESOURCE_DIR property (an LV2 window module).
 function(lumenfold_add_bundle_resources module description)
   cmake_parse_arguments(ARG "" "TARGET" "" ${ARGN})
   if(NOT ARG_TARGET)
@@ -15,7 +16,10 @@ function(lumenfold_add_bundle_resources module description)
   if(NOT bundle_dir)
     message(FATAL_ERROR "lumenfold_add_bundle_resources: ${module} is not a bundle of lumenfold_add_vst3_module")
   endif()
-  set(resources "${bundle_dir}/Contents/Resources")
+  get_target_property(resources ${module} LUMENFOLD_RESOURCE_DIR)
+  if(NOT resources)
+    set(resources "${bundle_dir}/Contents/Resources")
+  endif()
 
   # The names lumenfold-art writes; listed so a deleted image is drawn again.
   set(art knob knob-small switch-2 switch-3 switch-4 bypass)

@@ -22,6 +22,15 @@ public:
                                           const CButtonState& buttons) = 0;
 };
 
+// Hears of a size the host gave the frame's window itself (LV2 hosts may
+// resize an embedded window without asking it), in pixels.
+class IFrameSizeObserver
+{
+public:
+    virtual ~IFrameSizeObserver() = default;
+    virtual void onFrameResized(CFrame* frame, int32_t pixelWidth, int32_t pixelHeight) = 0;
+};
+
 // The root of a view tree. Owns the platform window while open; without one
 // it still draws, offscreen, and takes events handed to it directly.
 class CFrame : public CViewContainer, public IPlatformFrameCallback
@@ -65,6 +74,7 @@ public:
     int32_t getKnobMode() const { return knobMode; }
 
     void setMouseObserver(IMouseObserver* observer) { mouseObserver = observer; }
+    void setSizeObserver(IFrameSizeObserver* observer) { sizeObserver = observer; }
     // A view going away lets go of the focus and the mouse.
     void onViewRemoved(CView* view);
 
@@ -79,6 +89,7 @@ public:
     bool platformOnKeyDown(VstKeyCode& key) override;
     bool platformOnKeyUp(VstKeyCode& key) override;
     void platformOnActivate(bool state) override;
+    void platformOnResized(int32_t pixelWidth, int32_t pixelHeight) override;
 
     CMessageResult notify(CBaseObject* sender, IdStringPtr message) override;
 
@@ -96,6 +107,7 @@ private:
     std::vector<CView*> idleViews;
     CView* focusView = nullptr;
     IMouseObserver* mouseObserver = nullptr;
+    IFrameSizeObserver* sizeObserver = nullptr;
     CRect pendingInvalid;
     double zoom = 1.0;
     int32_t knobMode = kCircularMode;

@@ -121,4 +121,11 @@ bool CFrame::platformOnKeyUp(VstKeyCode& key)
 
 void CFrame::platformOnActivate(bool state) { (void)state; }
 
+void CFrame::platformOnResized(int32_t pixelWidth, int32_t pixelHeight)
+{
+    if (sizeObserver) {
+        sizeObserver->onFrameResized(this, pixelWidth, pixelHeight);
+    }
+}
+
 } // namespace VSTGUI

@@ -43,11 +43,16 @@ std::string moduleResourceDirectory()
     if (module.empty()) {
         return "Resources";
     }
+    // …/Name.lv2/Name_ui.so: an LV2 bundle is one folder.
+    const std::string folder = parentOf(module);
+    if (folder.size() > 4 && folder.compare(folder.size() - 4, 4, ".lv2") == 0) {
+        return folder + "/Resources";
+    }
     // …/Name.vst3/Contents/x86_64-linux/Name.so
-    const std::string inBundle = parentOf(parentOf(module)) + "/Resources";
+    const std::string inBundle = parentOf(folder) + "/Resources";
     std::string name = module.substr(module.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
-    std::vector<std::string> candidates{inBundle, parentOf(parentOf(module)) + "/vst3/" + name +
+    std::vector<std::string> candidates{inBundle, parentOf(folder) + "/vst3/" + name +
                                                       ".vst3/Contents/Resources"};
     if (const char* home = std::getenv("HOME")) {
         candidates.push_back(std::string(home) + "/.vst3/" + name + ".vst3/Contents/Resources");

@@ -8,7 +8,8 @@ namespace VSTGUI {
 // from the module's own file wherever the bundle is installed: the bundle's
 // "Contents/Resources" (through symbolic links), or, for a module file that
 // stands alone (VST2 hosts load plain .so files), the bundle of the same name
-// where installs put it: beside in "../vst3", then in "~/.vst3".
+// where installs put it: beside in "../vst3", then in "~/.vst3". An LV2
+// bundle's module finds them in the bundle's own "Resources".
 std::string moduleResourceDirectory();
 
 // The name itself if it is absolute, else that file in the resources.

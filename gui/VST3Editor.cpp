@@ -114,6 +114,7 @@ bool VST3Editor::buildFrame()
     frame = new CFrame(CRect(0, 0, templateSize.x, templateSize.y));
     frame->setKnobMode(EditController::getHostKnobMode());
     frame->setMouseObserver(this);
+    frame->setSizeObserver(this);
     // The margins around the panel wear its colour, opaque: a host's window
     // beneath shows whatever it last held.
     CColor margin = kBlackCColor;
@@ -138,6 +139,7 @@ void VST3Editor::destroyFrame()
     }
     if (frame) {
         frame->setMouseObserver(nullptr);
+        frame->setSizeObserver(nullptr);
         frame->close();
         frame = nullptr;
     }
@@ -191,6 +193,17 @@ tresult PLUGIN_API VST3Editor::onSize(ViewRect* newSize)
     userWindow = CPoint(newSize->getWidth() / contentScale, newSize->getHeight() / contentScale);
     placePanel();
     return kResultTrue;
+}
+
+void VST3Editor::onFrameResized(CFrame* resized, int32_t pixelWidth, int32_t pixelHeight)
+{
+    // Our own resizing comes back here with the size we set: nothing to do.
+    if (resized != frame || pixelWidth <= 0 || pixelHeight <= 0 ||
+        (pixelWidth == rect.getWidth() && pixelHeight == rect.getHeight())) {
+        return;
+    }
+    ViewRect given(0, 0, pixelWidth, pixelHeight);
+    onSize(&given);
 }
 
 tresult PLUGIN_API VST3Editor::setContentScaleFactor(ScaleFactor factor)

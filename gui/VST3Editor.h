@@ -27,7 +27,8 @@ class VST3Editor : public Steinberg::Vst::EditorView,
                    public IEditorSnapshot,
                    public CBaseObject,
                    public IController,
-                   public IMouseObserver
+                   public IMouseObserver,
+                   public IFrameSizeObserver
 {
 public:
     static constexpr int32_t kDefaultIdleRateMs = 300;
@@ -79,6 +80,9 @@ public:
 
     // IMouseObserver: a right click on a bound control asks for the host's menu.
     CMouseEventResult onMouseDown(CFrame* frame, const CPoint& where, const CButtonState& buttons) override;
+    // IFrameSizeObserver: a host that resized the window itself gets what
+    // onSize gives, the panel fitted to the new shape.
+    void onFrameResized(CFrame* frame, int32_t pixelWidth, int32_t pixelHeight) override;
 
     OBJ_METHODS(VST3Editor, EditorView)
     DEFINE_INTERFACES

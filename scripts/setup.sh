@@ -17,6 +17,7 @@ packages=(
   libxcb1-dev libxcb-util-dev libxkbcommon-dev libxkbcommon-x11-dev
   xvfb xauth libxcb-xtest0-dev
   ladspa-sdk swh-plugins caps
+  lv2-dev liblilv-dev lilv-utils libsuil-dev jalv
 )
 
 missing=()

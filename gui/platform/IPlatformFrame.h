@@ -24,6 +24,9 @@ public:
     virtual bool platformOnKeyDown(VstKeyCode& key) = 0;
     virtual bool platformOnKeyUp(VstKeyCode& key) = 0;
     virtual void platformOnActivate(bool state) = 0;
+    // Someone else (a host that resizes the window itself) gave the window
+    // this size, in pixels.
+    virtual void platformOnResized(int32_t pixelWidth, int32_t pixelHeight) = 0;
 };
 
 // A window inside the host's window.

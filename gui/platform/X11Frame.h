@@ -56,6 +56,7 @@ private:
     void onLeave(const xcb_leave_notify_event_t& event);
     void onKey(const xcb_key_press_event_t& event, bool down);
     void onFocus(const xcb_focus_in_event_t& event, bool in);
+    void onConfigured();
     CPoint toView(int16_t x, int16_t y) const;
 
     IPlatformFrameCallback* callback;

@@ -5,6 +5,8 @@
 // it) arrive here too and are dropped.
 #include "X11Frame.h"
 
+#include <cstdlib>
+
 #include "X11Keys.h"
 #include "X11Surface.h"
 
@@ -48,10 +50,14 @@ void X11Frame::handle(const xcb_generic_event_t* event)
         onFocus(*reinterpret_cast<const xcb_focus_in_event_t*>(event), false);
         break;
     case XCB_CONFIGURE_NOTIFY: {
-        // The host may resize the window itself; the pixels follow.
+        // The host may resize the window itself; the pixels follow, and the
+        // frame hears of it. Our own resizing comes back here too, perhaps
+        // several sizes late: only a size the window has now and that we did
+        // not set is the host's.
         const auto& configure = *reinterpret_cast<const xcb_configure_notify_event_t*>(event);
         if (configure.window == window) {
             surface->setPixelSize(configure.width, configure.height);
+            onConfigured();
         }
         break;
     }
@@ -62,6 +68,22 @@ void X11Frame::handle(const xcb_generic_event_t* event)
         break;
     default:
         break;
+    }
+}
+
+void X11Frame::onConfigured()
+{
+    xcb_get_geometry_reply_t* now =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    if (!now) {
+        return;
+    }
+    const int width = now->width;
+    const int height = now->height;
+    free(now);
+    if (width != pixelWidth() || height != pixelHeight()) {
+        surface->setPixelSize(width, height);
+        callback->platformOnResized(width, height);
     }
 }
 

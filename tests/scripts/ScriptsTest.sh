@@ -40,6 +40,10 @@ check() { # name, expected status, expected text ("" for none), sudo expected (y
 check "nothing missing: silent, no root, no sudo" 0 "" no "" yes
 check "one missing, sudo here: goes through sudo" 0 "1 package missing, installing through sudo" yes caps yes
 check "one missing, no sudo: names it, asks for root" 1 "missing packages: caps" no caps no
+# The LV2 bundle's build, its test host and the tools its tests run.
+for package in lv2-dev liblilv-dev lilv-utils libsuil-dev jalv; do
+  check "$package is installed by set-up" 1 "missing packages: $package" no "$package" no
+done
 # The demo, everything installed, no sudo on the machine.
 if [ -x "$root/build/lumenfold-render" ]; then
   rm -f "$stubs/sudo"

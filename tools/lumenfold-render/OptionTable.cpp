@@ -120,6 +120,11 @@ const OptionRow kRows[] = {
      "process through the module's VST2 entry instead, as\n"
      "a VST2 host does (the same sound, bit for bit)",
      "--vst2 --set Depth=50 in.wav out-vst2.wav", flag<&Options::vst2>},
+    {"--lv2", nullptr, nullptr, nullptr,
+     "process through the LV2 bundle beside the VST3 one\n"
+     "instead, as an LV2 host does (the same sound, bit\n"
+     "for bit, at values a float holds; no --state-out)",
+     "--lv2 --set Depth=50 in.wav out-lv2.wav", flag<&Options::lv2>},
     {"--block", nullptr, "N", "a frame count", "frames per processing call (default 512)", nullptr, block},
     {"--rate", nullptr, "HZ", "a sample rate", "sample rate of generated input (default 48000)", nullptr,
      rate},

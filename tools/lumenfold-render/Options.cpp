@@ -118,6 +118,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
                 "--help)";
         return false;
     }
+    if (options.lv2 && (options.vst2 || !options.stateOut.empty())) {
+        error = options.vst2 ? "--lv2 and --vst2 are two ways in: give one"
+                             : "--lv2 keeps no state: an LV2 host keeps the port values (drop --state-out)";
+        return false;
+    }
     if (options.rateGiven && !options.input.empty()) {
         error = "--rate is for generated input; a file keeps its own rate";
         return false;

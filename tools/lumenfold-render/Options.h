@@ -15,6 +15,7 @@ struct Options
     std::vector<std::pair<std::string, std::string>> automations; // title, file
     bool list = false;
     bool vst2 = false;
+    bool lv2 = false;
     bool help = false;
     bool version = false;
     bool quiet = false;

@@ -21,6 +21,7 @@
 #include "RunPlan.h"
 #include "Spectrogram.h"
 #include "TemporaryFiles.h"
+#include "Lv2Renderer.h"
 #include "Vst2Renderer.h"
 #include "Vst3Renderer.h"
 #include "pluginterfaces/vst/vstspeaker.h"
@@ -92,6 +93,18 @@ int render(PluginSession& session, const Options& options, const RunPlan& plan, 
         rendered = renderStream(source, vst2, all, options.block, progress, deliver);
         stateOut = vst2.finish();
         std::fprintf(messages, "through the VST2 entry\n");
+    } else if (options.lv2) {
+        // The same run through the LV2 bundle built beside the VST3 bundle.
+        std::vector<TimedChange> all = plan.initial;
+        all.insert(all.end(), plan.changes.begin(), plan.changes.end());
+        const std::string bundle = session.bundle();
+        const std::string lv2Bundle = bundle.substr(0, bundle.find_last_of('/') + 1) + "Lumenfold.lv2";
+        Lv2Renderer lv2(lv2Bundle, *plugin.controller, rate, options.block);
+        if (!lv2.opened()) {
+            return fail(kRunFailure, lv2.error());
+        }
+        rendered = renderStream(source, lv2, all, options.block, progress, deliver);
+        std::fprintf(messages, "through the LV2 bundle\n");
     } else {
         Vst3Renderer vst3(plugin, channels, options.block);
         rendered = renderStream(source, vst3, plan.changes, options.block, progress, deliver);

@@ -39,6 +39,7 @@ public:
     bool platformOnKeyDown(VstKeyCode& key) override;
     bool platformOnKeyUp(VstKeyCode& key) override;
     void platformOnActivate(bool state) override;
+    void platformOnResized(int32_t, int32_t) override {}
 
     // Takes effect at the next paint; nothing is invalidated.
     void setColour(const CColor& c) { colour = c; }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
-#include "Vst2Interface.h"
 #include "base/source/fobject.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -10,24 +10,32 @@
 namespace Steinberg {
 namespace Vst {
 
-// The plug-in's window for a VST2 host: the VST3 view in the host's X11
-// window, its frame and run loop played by this object. A VST2 host has no
-// run loop to lend, so timers and the X connection are served from the
-// host's editor idle calls.
-class Vst2Editor : public FObject, public IPlugFrame, public Linux::IRunLoop
+// The plug-in's window in a host's X11 window, for hosts that lend no run
+// loop (VST2 and LV2 hosts): the VST3 view, its frame and run loop played by
+// this object, timers and the X connection served from the host's idle calls.
+// Runs on the host's user-interface thread only.
+class EmbeddedWindow : public FObject, public IPlugFrame, public Linux::IRunLoop
 {
 public:
-    // Null when the controller has no editor.
-    static IPtr<Vst2Editor> create(IEditController* controller, AEffect* effect, audioMasterCallback host);
-    ~Vst2Editor() override;
+    // Asks the host to give its window this size; true when it did.
+    using HostResize = std::function<bool(int32 width, int32 height)>;
 
-    // The window's size, valid until the next call.
-    ERect* getRect();
+    // Null when the controller has no editor.
+    static IPtr<EmbeddedWindow> create(IEditController* controller, HostResize hostResize);
+    ~EmbeddedWindow() override;
+
+    // The view's size; false when it has none.
+    bool size(ViewRect& rect) const;
     bool open(void* window);
+    // An open view holds this as its run loop: close before letting go.
     void close();
     // Fires the timers that are due and handles waiting X events.
     void idle();
+    // The host gave its window another size: the view takes that shape;
+    // false when the view is not resizable.
+    bool resize(int32 width, int32 height);
     bool isOpen() const { return opened; }
+    IPlugView* plugView() const { return view; }
 
     // IPlugFrame
     tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override;
@@ -38,7 +46,7 @@ public:
                                      Linux::TimerInterval milliseconds) override;
     tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override;
 
-    OBJ_METHODS(Vst2Editor, FObject)
+    OBJ_METHODS(EmbeddedWindow, FObject)
     DEFINE_INTERFACES
     DEF_INTERFACE(IPlugFrame)
     DEF_INTERFACE(Linux::IRunLoop)
@@ -46,7 +54,7 @@ public:
     REFCOUNT_METHODS(FObject)
 
 private:
-    Vst2Editor(IPlugView* view, AEffect* effect, audioMasterCallback host);
+    EmbeddedWindow(IPlugView* view, HostResize hostResize);
 
     struct Timer
     {
@@ -61,9 +69,7 @@ private:
     };
 
     IPtr<IPlugView> view;
-    AEffect* effect;
-    audioMasterCallback host;
-    ERect rect{};
+    HostResize hostResize;
     std::vector<Timer> timers;
     std::vector<Watch> watches;
     bool opened = false;

@@ -1,11 +1,13 @@
-// The window for VST2 hosts. Timers compare against a monotonic clock at
-// every idle call, so a host idling at any rate fires each due timer once.
-#include "Vst2Editor.h"
+// The window in a host that lends no run loop. Timers compare against a
+// monotonic clock at every idle call, so a host idling at any rate fires each
+// due timer once.
+#include "EmbeddedWindow.h"
 
 #include <poll.h>
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace Steinberg {
 namespace Vst {
@@ -18,11 +20,9 @@ uint64 nowMs()
     return static_cast<uint64>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-short toShort(int32 v) { return static_cast<short>(std::clamp<int32>(v, -32768, 32767)); }
-
 } // namespace
 
-IPtr<Vst2Editor> Vst2Editor::create(IEditController* controller, AEffect* effect, audioMasterCallback host)
+IPtr<EmbeddedWindow> EmbeddedWindow::create(IEditController* controller, HostResize hostResize)
 {
     IPlugView* view = controller ? controller->createView(ViewType::kEditor) : nullptr;
     if (!view) {
@@ -32,30 +32,19 @@ IPtr<Vst2Editor> Vst2Editor::create(IEditController* controller, AEffect* effect
         view->release();
         return nullptr;
     }
-    return owned(new Vst2Editor(view, effect, host));
+    return owned(new EmbeddedWindow(view, std::move(hostResize)));
 }
 
-Vst2Editor::Vst2Editor(IPlugView* view, AEffect* effect, audioMasterCallback host)
-    : view(owned(view)), effect(effect), host(host)
+EmbeddedWindow::EmbeddedWindow(IPlugView* view, HostResize hostResize)
+    : view(owned(view)), hostResize(std::move(hostResize))
 {
 }
 
-Vst2Editor::~Vst2Editor() { close(); }
+EmbeddedWindow::~EmbeddedWindow() { close(); }
 
-ERect* Vst2Editor::getRect()
-{
-    ViewRect size;
-    if (view->getSize(&size) != kResultOk) {
-        return nullptr;
-    }
-    rect.left = toShort(size.left);
-    rect.top = toShort(size.top);
-    rect.right = toShort(size.right);
-    rect.bottom = toShort(size.bottom);
-    return &rect;
-}
+bool EmbeddedWindow::size(ViewRect& rect) const { return view->getSize(&rect) == kResultOk; }
 
-bool Vst2Editor::open(void* window)
+bool EmbeddedWindow::open(void* window)
 {
     if (opened || !window) {
         return false;
@@ -68,7 +57,7 @@ bool Vst2Editor::open(void* window)
     return opened;
 }
 
-void Vst2Editor::close()
+void EmbeddedWindow::close()
 {
     if (!opened) {
         return;
@@ -80,7 +69,7 @@ void Vst2Editor::close()
     watches.clear();
 }
 
-void Vst2Editor::idle()
+void EmbeddedWindow::idle()
 {
     // Handlers may register or unregister while called: work on copies.
     const std::vector<Watch> ready = watches;
@@ -107,19 +96,28 @@ void Vst2Editor::idle()
     }
 }
 
-tresult PLUGIN_API Vst2Editor::resizeView(IPlugView* resized, ViewRect* newSize)
+tresult PLUGIN_API EmbeddedWindow::resizeView(IPlugView* resized, ViewRect* newSize)
 {
     if (resized != view || !newSize) {
         return kInvalidArgument;
     }
-    if (!host ||
-        host(effect, audioMasterSizeWindow, newSize->getWidth(), newSize->getHeight(), nullptr, 0) != 1) {
+    if (!hostResize || !hostResize(newSize->getWidth(), newSize->getHeight())) {
         return kResultFalse;
     }
     return view->onSize(newSize);
 }
 
-tresult PLUGIN_API Vst2Editor::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd)
+bool EmbeddedWindow::resize(int32 width, int32 height)
+{
+    if (width <= 0 || height <= 0 || view->canResize() != kResultTrue) {
+        return false;
+    }
+    // The host's window has this shape already: the panel fits itself into it.
+    ViewRect given(0, 0, width, height);
+    return view->onSize(&given) == kResultOk;
+}
+
+tresult PLUGIN_API EmbeddedWindow::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd)
 {
     if (!handler || fd < 0) {
         return kInvalidArgument;
@@ -128,7 +126,7 @@ tresult PLUGIN_API Vst2Editor::registerEventHandler(Linux::IEventHandler* handle
     return kResultOk;
 }
 
-tresult PLUGIN_API Vst2Editor::unregisterEventHandler(Linux::IEventHandler* handler)
+tresult PLUGIN_API EmbeddedWindow::unregisterEventHandler(Linux::IEventHandler* handler)
 {
     const auto before = watches.size();
     watches.erase(std::remove_if(watches.begin(), watches.end(),
@@ -137,7 +135,7 @@ tresult PLUGIN_API Vst2Editor::unregisterEventHandler(Linux::IEventHandler* hand
     return watches.size() < before ? kResultOk : kResultFalse;
 }
 
-tresult PLUGIN_API Vst2Editor::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
+tresult PLUGIN_API EmbeddedWindow::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
 {
     if (!handler || milliseconds == 0) {
         return kInvalidArgument;
@@ -146,7 +144,7 @@ tresult PLUGIN_API Vst2Editor::registerTimer(Linux::ITimerHandler* handler, Linu
     return kResultOk;
 }
 
-tresult PLUGIN_API Vst2Editor::unregisterTimer(Linux::ITimerHandler* handler)
+tresult PLUGIN_API EmbeddedWindow::unregisterTimer(Linux::ITimerHandler* handler)
 {
     const auto before = timers.size();
     timers.erase(std::remove_if(timers.begin(), timers.end(),
