@@ -22,7 +22,9 @@ protected:
         ASSERT_EQ(mkdir(path("lv2").c_str(), 0755), 0);
         ASSERT_EQ(symlink(LUMENFOLD_LV2_BUNDLE_DIR, path("lv2/Lumenfold.lv2").c_str()), 0);
     }
-    std::string lv2Path() const { return "LV2_PATH='" + path("lv2") + "' "; }
+    // What a host of lilv's needs before it: its plug-in path, and the
+    // sanitizers' runtime where the modules are built with them.
+    std::string lv2Path() const { return LUMENFOLD_FOREIGN_HOST_PREFIX "LV2_PATH='" + path("lv2") + "' "; }
 };
 
 TEST_F(Lv2Tools, Lv2applyEqualsTheRenderTool)
