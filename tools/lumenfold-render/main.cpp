@@ -19,7 +19,7 @@
 #include "Progress.h"
 #include "Renderer.h"
 #include "RunPlan.h"
-#include "Spectrogram.h"
+#include "Sonogram.h"
 #include "TemporaryFiles.h"
 #include "Lv2Renderer.h"
 #include "Vst2Renderer.h"
@@ -38,7 +38,7 @@ namespace {
 // Messages go to standard output, unless the audio does.
 FILE* messages = stdout;
 
-bool writeSpectrogram(const Spectrogram& spectrogram, const std::string& path, const std::string& title,
+bool writeSonogram(const Sonogram& spectrogram, const std::string& path, const std::string& title,
                       std::string& error)
 {
     OutputFile output(path);
@@ -66,9 +66,9 @@ int render(PluginSession& session, const Options& options, const RunPlan& plan, 
     if (!sink) {
         return fail(kRunFailure, error);
     }
-    std::unique_ptr<Spectrogram> spectrogram;
+    std::unique_ptr<Sonogram> spectrogram;
     if (!options.spectrogram.empty()) {
-        spectrogram = std::make_unique<Spectrogram>(rate);
+        spectrogram = std::make_unique<Sonogram>(rate);
     }
     const std::string title = session.settingsLine();
 
@@ -118,7 +118,7 @@ int render(PluginSession& session, const Options& options, const RunPlan& plan, 
         std::fprintf(messages, "sound: %s\n", options.output.c_str());
     }
     if (spectrogram) {
-        if (!writeSpectrogram(*spectrogram, options.spectrogram, title, error)) {
+        if (!writeSonogram(*spectrogram, options.spectrogram, title, error)) {
             return fail(kRunFailure, error);
         }
         std::fprintf(messages, "picture: %s\n", options.spectrogram.c_str());

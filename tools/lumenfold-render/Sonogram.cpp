@@ -1,14 +1,14 @@
-// Spectrogram: the analysis fed as audio passes, drawn on request.
-#include "Spectrogram.h"
+// Sonogram: the analysis fed as audio passes, drawn on request.
+#include "Sonogram.h"
 
-#include "SpectrogramAnalysis.h"
-#include "SpectrogramPng.h"
+#include "SonogramAnalysis.h"
+#include "SonogramPng.h"
 
-Spectrogram::Spectrogram(int sampleRate) : analysis(std::make_unique<SpectrogramAnalysis>(sampleRate)) {}
+Sonogram::Sonogram(int sampleRate) : analysis(std::make_unique<SonogramAnalysis>(sampleRate)) {}
 
-Spectrogram::~Spectrogram() = default;
+Sonogram::~Sonogram() = default;
 
-void Spectrogram::add(const float* const* channels, int channelCount, long frames)
+void Sonogram::add(const float* const* channels, int channelCount, long frames)
 {
     if (channels == nullptr || channelCount < 1) {
         return;
@@ -16,9 +16,9 @@ void Spectrogram::add(const float* const* channels, int channelCount, long frame
     analysis->add(channels, channelCount, frames);
 }
 
-bool Spectrogram::writePng(const std::string& path, const std::string& title, std::string& error) const
+bool Sonogram::writePng(const std::string& path, const std::string& title, std::string& error) const
 {
-    SpectrogramColumns columns;
+    SonogramColumns columns;
     for (std::size_t c = 0; c < analysis->columnCount(); ++c) {
         columns.rows.push_back(analysis->column(c));
     }
@@ -33,5 +33,5 @@ bool Spectrogram::writePng(const std::string& path, const std::string& title, st
     }
     columns.frames = static_cast<double>(analysis->frameCount());
     columns.sampleRate = analysis->rate();
-    return writeSpectrogramPng(columns, path, title, error);
+    return writeSonogramPng(columns, path, title, error);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// SpectrogramAnalysis: a signal's mono mix turned, as it passes, into columns
+// SonogramAnalysis: a signal's mono mix turned, as it passes, into columns
 // of power per plot row (Hann windows, a real FFT, the bins averaged or
 // interpolated onto the log frequency axis). Memory stays bounded whatever
 // the length: columns merge in pairs as the signal grows. Runs on the thread
@@ -13,12 +13,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "SpectrogramLayout.h"
+#include "SonogramLayout.h"
 
-class SpectrogramAnalysis
+class SonogramAnalysis
 {
 public:
-    explicit SpectrogramAnalysis(int sampleRate);
+    explicit SonogramAnalysis(int sampleRate);
 
     // Adds `frames` frames of `channelCount` non-interleaved channels (at least 1); the mix is their mean.
     void add(const float* const* channels, int channelCount, long frames);
@@ -28,7 +28,7 @@ public:
     std::size_t columnCount() const { return centres.size(); }
     const float* column(std::size_t index) const
     {
-        return columns.data() + index * SpectrogramLayout::kPlotHeight;
+        return columns.data() + index * SonogramLayout::kPlotHeight;
     }
     const std::vector<double>& columnCentres() const { return centres; }
     // The column the frames since the last one would make, were the signal

@@ -1,15 +1,15 @@
 #pragma once
 
-// writeSpectrogramPng: the spectrogram picture from columns of row powers:
+// writeSonogramPng: the spectrogram picture from columns of row powers:
 // the plot, its axes, the dB colour legend and a title. Runs on the thread
 // that renders.
 #include <string>
 #include <vector>
 
-// What the picture shows: columns of SpectrogramLayout::kPlotHeight row
+// What the picture shows: columns of SonogramLayout::kPlotHeight row
 // powers (1 is 0 dB), each with the frame its analysis is centred on, over a
 // signal of `frames` frames at `sampleRate`.
-struct SpectrogramColumns
+struct SonogramColumns
 {
     std::vector<const float*> rows;
     std::vector<double> centres;
@@ -18,5 +18,5 @@ struct SpectrogramColumns
 };
 
 // False with a message naming the file.
-bool writeSpectrogramPng(const SpectrogramColumns& columns, const std::string& path, const std::string& title,
+bool writeSonogramPng(const SonogramColumns& columns, const std::string& path, const std::string& title,
                          std::string& error);

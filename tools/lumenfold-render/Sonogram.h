@@ -1,22 +1,22 @@
 #pragma once
 
-// Spectrogram: what lumenfold-render draws of its output; SpectrogramAnalysis
-// computes it, writeSpectrogramPng draws it. Runs on the thread that renders.
+// Sonogram: what lumenfold-render draws of its output; SonogramAnalysis
+// computes it, writeSonogramPng draws it. Runs on the thread that renders.
 #include <memory>
 #include <string>
 
-class SpectrogramAnalysis;
+class SonogramAnalysis;
 
 // A spectrogram of a signal's mono mix, built as the audio passes: time
 // across, log frequency up, a dB colour scale with its legend and a title.
 // Memory stays bounded whatever the length.
-class Spectrogram
+class Sonogram
 {
 public:
-    explicit Spectrogram(int sampleRate);
-    ~Spectrogram();
-    Spectrogram(const Spectrogram&) = delete;
-    Spectrogram& operator=(const Spectrogram&) = delete;
+    explicit Sonogram(int sampleRate);
+    ~Sonogram();
+    Sonogram(const Sonogram&) = delete;
+    Sonogram& operator=(const Sonogram&) = delete;
 
     // Adds `frames` frames of `channelCount` non-interleaved channels (1 or 2); the mix is their mean.
     void add(const float* const* channels, int channelCount, long frames);
@@ -24,5 +24,5 @@ public:
     bool writePng(const std::string& path, const std::string& title, std::string& error) const;
 
 private:
-    std::unique_ptr<SpectrogramAnalysis> analysis;
+    std::unique_ptr<SonogramAnalysis> analysis;
 };

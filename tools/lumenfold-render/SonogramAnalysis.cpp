@@ -1,6 +1,6 @@
-// SpectrogramAnalysis: from samples to row powers, column by column. The
-// drawing (SpectrogramPng) never sees a bin, only rows.
-#include "SpectrogramAnalysis.h"
+// SonogramAnalysis: from samples to row powers, column by column. The
+// drawing (SonogramPng) never sees a bin, only rows.
+#include "SonogramAnalysis.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -10,7 +10,7 @@
 
 #include "dsp/Pi.h"
 
-using namespace SpectrogramLayout;
+using namespace SonogramLayout;
 
 namespace {
 
@@ -44,7 +44,7 @@ float mixSample(const float* const* channels, int channelCount, long frame)
 // Where a window's analysis sits in time, in frames from the start.
 double windowCentre(std::int64_t endFrame) { return static_cast<double>(endFrame) - kFftSize / 2.0; }
 
-using RowBand = SpectrogramAnalysis::RowBand;
+using RowBand = SonogramAnalysis::RowBand;
 
 // A row spans many bins high up: averaging their power steadies the noise
 // floor, so a notch shows as a clean dark line. Down low there are fewer
@@ -92,7 +92,7 @@ void reduceToRows(const fftwf_complex* spectrum, double scale, const std::vector
 } // namespace
 
 // Buffers from fftw's allocator, so any of them suits a plan made on others.
-SpectrogramAnalysis::RealBuffer SpectrogramAnalysis::allocateReal()
+SonogramAnalysis::RealBuffer SonogramAnalysis::allocateReal()
 {
     RealBuffer buffer(fftwf_alloc_real(kFftSize));
     if (!buffer) {
@@ -101,7 +101,7 @@ SpectrogramAnalysis::RealBuffer SpectrogramAnalysis::allocateReal()
     return buffer;
 }
 
-SpectrogramAnalysis::ComplexBuffer SpectrogramAnalysis::allocateComplex()
+SonogramAnalysis::ComplexBuffer SonogramAnalysis::allocateComplex()
 {
     ComplexBuffer buffer(fftwf_alloc_complex(kBins));
     if (!buffer) {
@@ -110,7 +110,7 @@ SpectrogramAnalysis::ComplexBuffer SpectrogramAnalysis::allocateComplex()
     return buffer;
 }
 
-SpectrogramAnalysis::SpectrogramAnalysis(int rate)
+SonogramAnalysis::SonogramAnalysis(int rate)
     : sampleRate(std::max(rate, 1)), window(kFftSize), bands(rowBands(sampleRate)), in(allocateReal()),
       out(allocateComplex()), plan(fftwf_plan_dft_r2c_1d(kFftSize, in.get(), out.get(), FFTW_ESTIMATE)),
       ring(kFftSize, 0.0f), windowRows(kPlotHeight), pending(kPlotHeight, 0.0), hop(kFirstHop)
@@ -128,18 +128,18 @@ SpectrogramAnalysis::SpectrogramAnalysis(int rate)
     centres.reserve(kMaxColumns);
 }
 
-void SpectrogramAnalysis::add(const float* const* channels, int channelCount, long frames)
+void SonogramAnalysis::add(const float* const* channels, int channelCount, long frames)
 {
     for (long frame = 0; frame < frames; ++frame) {
         addSample(mixSample(channels, channelCount, frame));
     }
 }
 
-std::int64_t SpectrogramAnalysis::stride() const { return std::min(hop, kLongestStride); }
+std::int64_t SonogramAnalysis::stride() const { return std::min(hop, kLongestStride); }
 
 // The ring's samples, oldest first and windowed, reduced to rows. The
 // buffers are the caller's, so drawing can analyse without changing state.
-void SpectrogramAnalysis::analyse(float* input, fftwf_complex* spectrum, float* rows) const
+void SonogramAnalysis::analyse(float* input, fftwf_complex* spectrum, float* rows) const
 {
     for (std::size_t i = 0; i < kFftSize; ++i) {
         input[i] = static_cast<float>(ring[(ringNext + i) % kFftSize] * window[i]);
@@ -148,7 +148,7 @@ void SpectrogramAnalysis::analyse(float* input, fftwf_complex* spectrum, float* 
     reduceToRows(spectrum, spectrumScale, bands, rows);
 }
 
-void SpectrogramAnalysis::addSample(float sample)
+void SonogramAnalysis::addSample(float sample)
 {
     ring[ringNext] = sample;
     ringNext = (ringNext + 1) % kFftSize;
@@ -177,7 +177,7 @@ void SpectrogramAnalysis::addSample(float sample)
     }
 }
 
-bool SpectrogramAnalysis::partialColumn(std::vector<float>& rows, double& centre) const
+bool SonogramAnalysis::partialColumn(std::vector<float>& rows, double& centre) const
 {
     if (pendingWindows == 0 && sinceWindow == 0) {
         return false;
@@ -205,7 +205,7 @@ bool SpectrogramAnalysis::partialColumn(std::vector<float>& rows, double& centre
 
 // Adjacent columns become one holding their mean power; from here on a
 // column spans twice the frames, so the count stays within kMaxColumns.
-void SpectrogramAnalysis::mergePairs()
+void SonogramAnalysis::mergePairs()
 {
     const std::size_t merged = centres.size() / 2;
     for (std::size_t j = 0; j < merged; ++j) {

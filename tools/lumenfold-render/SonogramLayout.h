@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace SpectrogramLayout {
+namespace SonogramLayout {
 
 inline constexpr int kWidth = 1280;
 inline constexpr int kHeight = 720;
@@ -41,4 +41,4 @@ struct FrequencyScale
     double logHigh;
 };
 
-} // namespace SpectrogramLayout
+} // namespace SonogramLayout

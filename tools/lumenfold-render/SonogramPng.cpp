@@ -1,6 +1,6 @@
-// writeSpectrogramPng: row powers to pixels through the dB colour scale, and
+// writeSonogramPng: row powers to pixels through the dB colour scale, and
 // the furniture around the plot, with cairo.
-#include "SpectrogramPng.h"
+#include "SonogramPng.h"
 
 #include <cairo.h>
 
@@ -10,10 +10,10 @@
 #include <iterator>
 #include <memory>
 
-#include "SpectrogramLayout.h"
+#include "SonogramLayout.h"
 #include "dsp/Pi.h"
 
-using namespace SpectrogramLayout;
+using namespace SonogramLayout;
 
 namespace {
 
@@ -182,7 +182,7 @@ void drawLegend(cairo_t* cr)
 
 } // namespace
 
-bool writeSpectrogramPng(const SpectrogramColumns& columns, const std::string& path, const std::string& title,
+bool writeSonogramPng(const SonogramColumns& columns, const std::string& path, const std::string& title,
                          std::string& error)
 {
     const std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
