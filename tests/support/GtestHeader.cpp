@@ -1,0 +1,1 @@
+// The owner of the precompiled gtest header that every test executable uses.
