@@ -23,7 +23,10 @@ run_quietly() {
   fi
 }
 
+# -O1, the level the sanitizers' makers advise: reports stay close to the
+# source, and the build takes a good part less than at -O2.
 run_quietly cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
   -DLUMENFOLD_SANITIZE=ON -DLUMENFOLD_FUZZ=ON -DLUMENFOLD_BUILD_BENCH=OFF -DLUMENFOLD_TEST_PER_EXECUTABLE=ON
 run_quietly cmake --build "$build" -j"$(nproc)"
 echo "sanitize: configured and built in $SECONDS s"
