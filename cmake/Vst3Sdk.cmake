@@ -30,6 +30,7 @@ add_library(lumenfold_vst3sdk STATIC
   ${_sdk}/public.sdk/source/vst/vsteditcontroller.cpp
   ${_sdk}/public.sdk/source/vst/vstinitiids.cpp
   ${_sdk}/public.sdk/source/vst/vstparameters.cpp
+  ${_sdk}/public.sdk/source/vst/vstpresetfile.cpp
 )
 target_include_directories(lumenfold_vst3sdk SYSTEM PUBLIC ${_sdk})
 target_compile_definitions(lumenfold_vst3sdk PUBLIC RELEASE=1)

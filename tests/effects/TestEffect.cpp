@@ -6,6 +6,7 @@
 
 #include "TestEffectLog.h"
 #include "framework/ControlRow.h"
+#include "framework/FactoryPreset.h"
 #include "framework/PlugIn.h"
 
 #ifndef TEST_EFFECT_VARIANT
@@ -187,5 +188,12 @@ bool CTestEffect::initControls()
 } // namespace
 
 CPlugIn* createEffect() { return new CTestEffect; }
+
+// The bindings' tests need none; the phaser's own are tested through its modules.
+const std::vector<FactoryPreset>& factoryPresets()
+{
+    static const std::vector<FactoryPreset> none;
+    return none;
+}
 
 extern "C" __attribute__((visibility("default"))) TestEffectLog* lumenfoldTestEffectLog() { return &testLog; }

@@ -11,5 +11,6 @@ using namespace Vst3Host;
 
 std::string lumenfoldModulePath();
 std::string testEffectModulePath(const std::string& variant); // "Effect", "Instrument", ...
+std::string factoryPresetDir(); // the build's .vstpreset files
 
 } // namespace TestHost

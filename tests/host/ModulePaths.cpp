@@ -10,4 +10,6 @@ std::string testEffectModulePath(const std::string& variant)
            ".vst3/Contents/x86_64-linux/TestEffect" + variant + ".so";
 }
 
+std::string factoryPresetDir() { return LUMENFOLD_PRESET_DIR; }
+
 } // namespace TestHost

@@ -46,6 +46,10 @@ TEST_F(RenderTool, UsageErrorsStopBeforeAnythingIsWritten)
         {"writing over the input", path("in.wav") + " " + path("in.wav"), "is the input"},
         {"rate for a file", "--rate 44100 " + io, "--rate"},
         {"automation file missing", "--automate Rate=" + path("none.txt") + " " + io, "none.txt"},
+        {"unknown preset", "--preset Loud " + io, "no such preset"},
+        {"unknown preset lists presets", "--preset Loud " + io, "\"Deep Notch\""},
+        {"preset and state", "--preset \"Deep Notch\" --state-in " + path("in.wav") + " " + io, "give one"},
+        {"gallery of one preset", "--preset \"Deep Notch\" --preset-gallery " + path("g.png"), "drop --preset"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

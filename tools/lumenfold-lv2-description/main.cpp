@@ -3,9 +3,12 @@
 // processor publishes for the effect it is built with, so titles, ranges,
 // defaults, units and list items have one source: the effect's control list.
 // Given a window module, both name it too (ui:X11UI), with the features it
-// needs and the interfaces it offers.
+// needs and the interfaces it offers. The effect's presets go into
+// presets.ttl, each named in the manifest.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "binding/Lv2PortList.h"
 #include "binding/ProcessorIds.h"
+#include "framework/FactoryPreset.h"
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 
@@ -25,6 +29,7 @@ namespace {
 
 constexpr int kRunFailure = 1;
 constexpr int kUsageError = 2;
+constexpr const char* kPresetsFile = "presets.ttl";
 
 int fail(int status, const std::string& message)
 {
@@ -33,7 +38,7 @@ int fail(int status, const std::string& message)
 }
 
 // The shortest decimal that reads back as the same float (ports hold floats),
-// always with a point or an exponent so Turtle reads it as a number.
+// always with a point so Turtle reads it as a number.
 std::string number(double value)
 {
     const auto target = static_cast<float>(value);
@@ -44,8 +49,18 @@ std::string number(double value)
             break;
         }
     }
+    // Hosts read an exponent as a double and a plain decimal as a float:
+    // "60.0", never "6e+01", so a port's value is one type throughout.
+    if (std::strchr(text, 'e')) {
+        for (int decimals = 1; decimals <= 45; ++decimals) {
+            std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(target));
+            if (std::strtof(text, nullptr) == target) {
+                break;
+            }
+        }
+    }
     std::string result = text;
-    if (result.find_first_of(".e") == std::string::npos) {
+    if (result.find('.') == std::string::npos) {
         result += ".0";
     }
     return result;
@@ -186,12 +201,92 @@ std::string description(const std::vector<Lv2Port>& ports, const std::string& na
     return out.str();
 }
 
+// A preset's URI: the plug-in's, then its name in lower case with dashes.
+std::string presetUri(const FactoryPreset& preset)
+{
+    std::string slug;
+    for (const char* c = preset.name; *c; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (std::isalnum(byte)) {
+            slug += static_cast<char>(std::tolower(byte));
+        } else if (!slug.empty() && slug.back() != '-') {
+            slug += '-';
+        }
+    }
+    return std::string(kLv2PluginUri) + ":preset:" + slug;
+}
+
+const Lv2Port* portNamed(const std::vector<Lv2Port>& ports, const char* title)
+{
+    for (const Lv2Port& port : ports) {
+        if (port.kind == Lv2Port::kControlInput && port.name == title) {
+            return &port;
+        }
+    }
+    return nullptr;
+}
+
+// Every control input's value, the preset's or the default, so recalling a
+// preset sets the whole sound as its VST3 file does. False with the reason
+// when the preset names a control that has no port.
+bool writePreset(std::ostream& out, const FactoryPreset& preset, const std::vector<Lv2Port>& ports,
+                 std::string& error)
+{
+    for (const FactoryPreset::Value& value : preset.values) {
+        if (!portNamed(ports, value.title)) {
+            error = std::string("preset \"") + preset.name + "\": no port titled \"" + value.title + "\"";
+            return false;
+        }
+    }
+    out << "\n<" << presetUri(preset) << ">\n"
+        << "    a pset:Preset ;\n"
+        << "    lv2:appliesTo <" << kLv2PluginUri << "> ;\n"
+        << "    rdfs:label " << quoted(preset.name) << " ;\n"
+        << "    rdfs:comment " << quoted(preset.description) << " ;\n"
+        << "    lv2:port";
+    bool first = true;
+    for (const Lv2Port& port : ports) {
+        if (port.kind != Lv2Port::kControlInput) {
+            continue;
+        }
+        double plain = port.defaultValue;
+        for (const FactoryPreset::Value& value : preset.values) {
+            if (port.name == value.title) {
+                plain = value.plain;
+            }
+        }
+        out << (first ? " [\n" : " , [\n") << "        lv2:symbol " << quoted(port.symbol) << " ;\n"
+            << "        pset:value " << number(plain) << "\n"
+            << "    ]";
+        first = false;
+    }
+    out << " .\n";
+    return true;
+}
+
+bool presetsText(const std::vector<Lv2Port>& ports, std::string& text, std::string& error)
+{
+    std::ostringstream out;
+    out << "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+           "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+           "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n\n"
+           "# Generated at build time from the effect's preset table: edit that, not this.\n";
+    for (const FactoryPreset& preset : factoryPresets()) {
+        if (!writePreset(out, preset, ports, error)) {
+            return false;
+        }
+    }
+    text = out.str();
+    return true;
+}
+
 // The window module, when there is one, has a statement of its own naming
 // its binary, so hosts find it without loading the DSP module's description.
 std::string manifest(const std::string& binary, const std::string& windowBinary, const std::string& descriptionFile)
 {
     std::ostringstream out;
     out << "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+           "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
            "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
            "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n"
         << "<" << kLv2PluginUri << ">\n"
@@ -203,6 +298,14 @@ std::string manifest(const std::string& binary, const std::string& windowBinary,
             << "    a ui:X11UI ;\n"
             << "    ui:binary <" << windowBinary << "> ;\n"
             << "    rdfs:seeAlso <" << descriptionFile << "> .\n";
+    }
+    // Hosts list presets from the manifest alone and read their values
+    // from presets.ttl when one is chosen.
+    for (const FactoryPreset& preset : factoryPresets()) {
+        out << "\n<" << presetUri(preset) << ">\n"
+            << "    a pset:Preset ;\n"
+            << "    lv2:appliesTo <" << kLv2PluginUri << "> ;\n"
+            << "    rdfs:seeAlso <" << kPresetsFile << "> .\n";
     }
     return out.str();
 }
@@ -249,8 +352,14 @@ int main(int argc, char** argv)
     component->release();
     factory->release();
 
+    std::string presets;
+    std::string error;
+    if (!presetsText(ports, presets, error)) {
+        return fail(kRunFailure, error);
+    }
     const std::string descriptionFile = name + ".ttl";
     if (!writeFile(dir + "/" + descriptionFile, description(ports, name, factoryInfo.vendor, !windowBinary.empty())) ||
+        !writeFile(dir + "/" + kPresetsFile, presets) ||
         !writeFile(dir + "/manifest.ttl", manifest(binary, windowBinary, descriptionFile))) {
         return fail(kRunFailure, "cannot write into " + dir);
     }

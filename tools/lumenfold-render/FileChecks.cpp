@@ -40,6 +40,7 @@ bool filesAreDistinct(const Options& options, std::string& error)
     std::vector<Role> roles = {{"the input", options.input == "-" ? "" : options.input, false},
                                {"the audio output", options.output == "-" ? "" : options.output, true},
                                {"the picture", options.spectrogram, true},
+                               {"the presets' picture", options.presetGallery, true},
                                {"the window's picture", options.editorSnapshot, true},
                                {"the state output", options.stateOut, true},
                                {"the state input", options.stateIn, false}};
@@ -72,7 +73,8 @@ int checkFiles(const Options& options, std::string& error)
         return kUsageError;
     }
     for (const std::string* path :
-         {&options.output, &options.spectrogram, &options.stateOut, &options.editorSnapshot}) {
+         {&options.output, &options.spectrogram, &options.stateOut, &options.editorSnapshot,
+          &options.presetGallery}) {
         if (!path->empty() && *path != "-" && !OutputFile::check(*path, error)) {
             return kRunFailure;
         }

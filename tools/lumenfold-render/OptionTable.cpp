@@ -112,8 +112,16 @@ const OptionRow kRows[] = {
      "print the parameters: id, title, units, range or\n"
      "items, default and current value",
      nullptr, flag<&Options::list>},
-    {"--state-in", nullptr, "FILE", "a file", "load a saved plug-in state before anything else", nullptr,
-     text<&Options::stateIn>},
+    {"--preset", nullptr, "NAME", "a preset name",
+     "start from a factory preset (see --list-presets);\n"
+     "--set changes it further",
+     "--preset \"Deep Notch\" --demo notch.wav", text<&Options::preset>},
+    {"--list-presets", nullptr, nullptr, nullptr, "print the factory presets and what each does", nullptr,
+     flag<&Options::listPresets>},
+    {"--state-in", nullptr, "FILE", "a file",
+     "load a saved plug-in state, or a VST3 preset file\n"
+     "(.vstpreset), before anything else",
+     nullptr, text<&Options::stateIn>},
     {"--state-out", nullptr, "FILE", "a file", "save the plug-in's state (as a project stores it)",
      "--set Depth=80 --state-out deep.state", text<&Options::stateOut>},
     {"--vst2", nullptr, nullptr, nullptr,
@@ -130,11 +138,16 @@ const OptionRow kRows[] = {
      rate},
     {"--demo", nullptr, "OUTPUT", "an output file",
      "render a built-in chord with noise through a\n"
-     "second-order sweep; --set overrides its settings",
+     "second-order sweep; --set overrides its settings,\n"
+     "--preset or --state-in replaces them",
      "--demo demo.wav --spectrogram demo.png", text<&Options::demoOut>},
     {"--seconds", nullptr, "S", "a duration", "length of the demo (default 6)", nullptr, seconds},
     {"--spectrogram", nullptr, "FILE.png", "a .png file", "draw the output's spectrogram", nullptr,
      text<&Options::spectrogram>},
+    {"--preset-gallery", nullptr, "FILE.png", "a .png file",
+     "draw the demo's spectrogram through every factory\n"
+     "preset, one small picture each",
+     "--seconds 4 --preset-gallery presets.png", text<&Options::presetGallery>},
     {"--editor-snapshot", nullptr, "FILE.png", "a .png file",
      "draw the plug-in's window at the settings given\n"
      "(no display needed)",
@@ -152,6 +165,8 @@ OptionRows optionRows() { return {kRows, sizeof kRows / sizeof kRows[0]}; }
 const char* const kHelpIntroduction = R"(Usage: lumenfold-render [options] INPUT OUTPUT
        lumenfold-render [options] --demo OUTPUT
        lumenfold-render [options] --list
+       lumenfold-render --list-presets
+       lumenfold-render [options] --preset-gallery FILE.png
        lumenfold-render [options] --editor-snapshot FILE.png
 
 INPUT may be - for standard input, OUTPUT - for standard output (WAV).

@@ -113,9 +113,18 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
     } else if (!positional.empty()) {
         error = "expected INPUT OUTPUT (see --help)";
         return false;
-    } else if (!options.list && options.stateOut.empty() && options.editorSnapshot.empty()) {
-        error = "nothing to do: give INPUT OUTPUT, --demo OUT, --list, --state-out or --editor-snapshot (see "
-                "--help)";
+    } else if (!options.list && options.stateOut.empty() && options.editorSnapshot.empty() &&
+               !options.listPresets && options.presetGallery.empty()) {
+        error = "nothing to do: give INPUT OUTPUT, --demo OUT, --list, --list-presets, --preset-gallery, "
+                "--state-out or --editor-snapshot (see --help)";
+        return false;
+    }
+    if (!options.preset.empty() && !options.stateIn.empty()) {
+        error = "--preset and --state-in both give the starting state: give one";
+        return false;
+    }
+    if (!options.presetGallery.empty() && !options.preset.empty()) {
+        error = "--preset-gallery draws every preset: drop --preset";
         return false;
     }
     if (options.lv2 && (options.vst2 || !options.stateOut.empty())) {

@@ -19,6 +19,8 @@ struct Options
     bool help = false;
     bool version = false;
     bool quiet = false;
+    std::string preset;
+    bool listPresets = false;
     std::string stateIn;
     std::string stateOut;
     int block = 512;
@@ -27,6 +29,7 @@ struct Options
     std::string demoOut;
     double demoSeconds = 6.0;
     std::string spectrogram;
+    std::string presetGallery;
     std::string editorSnapshot;
     std::string input;
     std::string output;

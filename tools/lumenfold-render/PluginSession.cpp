@@ -12,8 +12,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "OutputFile.h"
+#include "Vst3PresetFile.h"
 #include "public.sdk/source/common/memorystream.h"
 
 using namespace Steinberg;
@@ -333,6 +335,14 @@ bool PluginSession::readState(const std::string& path, std::vector<char>& bytes,
         return false;
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (isVst3PresetFile(bytes)) {
+        std::vector<char> state;
+        if (!componentStateOfPreset(bytes, state, error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        bytes = std::move(state);
+    }
     for (const Signature& other : kOtherFiles) {
         if (bytes.size() >= other.length &&
             std::equal(other.bytes, other.bytes + other.length, bytes.begin())) {

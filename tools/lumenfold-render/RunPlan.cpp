@@ -6,6 +6,7 @@
 
 #include "Automation.h"
 #include "Messages.h"
+#include "Presets.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ const std::vector<std::pair<std::string, std::string>> kDemoSettings = {
 int resolveSettings(PluginSession& session, const Options& options, RunPlan& plan, std::string& error)
 {
     std::vector<std::pair<std::string, std::string>> settings;
-    if (!options.demoOut.empty()) {
+    // A preset or a saved state is the sound asked for: the demo's own sweep
+    // would override it.
+    if (!options.demoOut.empty() && options.preset.empty() && options.stateIn.empty()) {
         settings = kDemoSettings;
     }
     settings.insert(settings.end(), options.sets.begin(), options.sets.end());
@@ -45,6 +48,17 @@ int resolveSettings(PluginSession& session, const Options& options, RunPlan& pla
             return kRunFailure;
         }
         warn(note);
+        plan.stateSource = options.stateIn;
+    }
+    if (!options.preset.empty()) {
+        const FactoryPreset* preset = findPreset(options.preset, error);
+        if (!preset) {
+            return kUsageError;
+        }
+        if (!presetState(*preset, plan.stateIn, error)) {
+            return kRunFailure;
+        }
+        plan.stateSource = std::string("preset \"") + preset->name + "\"";
     }
     return 0;
 }

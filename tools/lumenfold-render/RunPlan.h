@@ -13,11 +13,12 @@ struct RunPlan
 {
     std::vector<TimedChange> initial;
     std::vector<TimedChange> changes; // in frame order
-    std::vector<char> stateIn;
+    std::vector<char> stateIn; // empty: none to load
+    std::string stateSource;   // the file or preset it came from, for messages
 };
 
-// The demo's settings and --set, and the state file. 0, or the exit status
-// with a message.
+// The demo's settings and --set, and the state file or preset. 0, or the
+// exit status with a message.
 int resolveSettings(PluginSession& session, const Options& options, RunPlan& plan, std::string& error);
 
 // The automation files, each change at the frame nearest its time.

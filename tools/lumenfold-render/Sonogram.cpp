@@ -2,7 +2,6 @@
 #include "Sonogram.h"
 
 #include "SonogramAnalysis.h"
-#include "SonogramPng.h"
 
 Sonogram::Sonogram(int sampleRate) : analysis(std::make_unique<SonogramAnalysis>(sampleRate)) {}
 
@@ -16,22 +15,33 @@ void Sonogram::add(const float* const* channels, int channelCount, long frames)
     analysis->add(channels, channelCount, frames);
 }
 
-bool Sonogram::writePng(const std::string& path, const std::string& title, std::string& error) const
+SonogramColumns Sonogram::columns(std::vector<float>& lastColumn) const
 {
-    SonogramColumns columns;
+    SonogramColumns result;
     for (std::size_t c = 0; c < analysis->columnCount(); ++c) {
-        columns.rows.push_back(analysis->column(c));
+        result.rows.push_back(analysis->column(c));
     }
-    columns.centres = analysis->columnCentres();
+    result.centres = analysis->columnCentres();
     // The frames since the last column (all of them, for a signal shorter
     // than the hop) get a column of their own.
-    std::vector<float> last;
     double lastCentre = 0.0;
-    if (analysis->partialColumn(last, lastCentre)) {
-        columns.rows.push_back(last.data());
-        columns.centres.push_back(lastCentre);
+    if (analysis->partialColumn(lastColumn, lastCentre)) {
+        result.rows.push_back(lastColumn.data());
+        result.centres.push_back(lastCentre);
     }
-    columns.frames = static_cast<double>(analysis->frameCount());
-    columns.sampleRate = analysis->rate();
-    return writeSonogramPng(columns, path, title, error);
+    result.frames = static_cast<double>(analysis->frameCount());
+    result.sampleRate = analysis->rate();
+    return result;
+}
+
+bool Sonogram::writePng(const std::string& path, const std::string& title, std::string& error) const
+{
+    std::vector<float> last;
+    return writeSonogramPng(columns(last), path, title, error);
+}
+
+SonogramSurface Sonogram::picture(const std::string& title, std::string& error) const
+{
+    std::vector<float> last;
+    return drawSonogram(columns(last), title, error);
 }

@@ -4,6 +4,9 @@
 // computes it, writeSonogramPng draws it. Runs on the thread that renders.
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "SonogramPng.h"
 
 class SonogramAnalysis;
 
@@ -22,7 +25,12 @@ public:
     void add(const float* const* channels, int channelCount, long frames);
     // Draws what was added into a PNG; false with a message naming the file.
     bool writePng(const std::string& path, const std::string& title, std::string& error) const;
+    // The same picture in memory; null with cairo's reason.
+    SonogramSurface picture(const std::string& title, std::string& error) const;
 
 private:
+    // What was added, with the frames since the last column as one more.
+    SonogramColumns columns(std::vector<float>& lastColumn) const;
+
     std::unique_ptr<SonogramAnalysis> analysis;
 };

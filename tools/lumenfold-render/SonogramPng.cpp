@@ -41,10 +41,6 @@ Colour colourAt(double t)
             stops[i].b + (stops[i + 1].b - stops[i].b) * f};
 }
 
-struct SurfaceDestroy
-{
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
 struct ContextDestroy
 {
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
@@ -182,38 +178,44 @@ void drawLegend(cairo_t* cr)
 
 } // namespace
 
+SonogramSurface drawSonogram(const SonogramColumns& columns, const std::string& title, std::string& error)
+{
+    SonogramSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        error = cairo_status_to_string(cairo_surface_status(surface.get()));
+        return nullptr;
+    }
+    const std::unique_ptr<cairo_t, ContextDestroy> context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
+    cairo_set_source_rgb(cr, 0.97, 0.97, 0.96);
+    cairo_paint(cr);
+
+    cairo_surface_flush(surface.get());
+    paintPlot(cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_stride(surface.get()),
+              columns.rows, columns.centres, columns.frames);
+    cairo_surface_mark_dirty(surface.get());
+
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_set_line_width(cr, 1.0);
+    cairo_rectangle(cr, kLeft - 0.5, kTop - 0.5, kPlotWidth + 1, kPlotHeight + 1);
+    cairo_stroke(cr);
+    drawFrequencyAxis(cr, columns.sampleRate);
+    drawTimeAxis(cr, columns.frames / columns.sampleRate);
+    drawAxisTitles(cr);
+    drawLegend(cr);
+    cairo_set_font_size(cr, 15);
+    drawText(cr, kLeft, kTop / 2.0 - 2, title.c_str(), 0.0, 0.5);
+    return surface;
+}
+
 bool writeSonogramPng(const SonogramColumns& columns, const std::string& path, const std::string& title,
                          std::string& error)
 {
-    const std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        error = path + ": cannot draw the picture (" +
-                cairo_status_to_string(cairo_surface_status(surface.get())) + ")";
+    const SonogramSurface surface = drawSonogram(columns, title, error);
+    if (!surface) {
+        error = path + ": cannot draw the picture (" + error + ")";
         return false;
-    }
-    {
-        const std::unique_ptr<cairo_t, ContextDestroy> context(cairo_create(surface.get()));
-        cairo_t* cr = context.get();
-        cairo_set_source_rgb(cr, 0.97, 0.97, 0.96);
-        cairo_paint(cr);
-
-        cairo_surface_flush(surface.get());
-        paintPlot(cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_stride(surface.get()),
-                  columns.rows, columns.centres, columns.frames);
-        cairo_surface_mark_dirty(surface.get());
-
-        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-        cairo_set_line_width(cr, 1.0);
-        cairo_rectangle(cr, kLeft - 0.5, kTop - 0.5, kPlotWidth + 1, kPlotHeight + 1);
-        cairo_stroke(cr);
-        drawFrequencyAxis(cr, columns.sampleRate);
-        drawTimeAxis(cr, columns.frames / columns.sampleRate);
-        drawAxisTitles(cr);
-        drawLegend(cr);
-        cairo_set_font_size(cr, 15);
-        drawText(cr, kLeft, kTop / 2.0 - 2, title.c_str(), 0.0, 0.5);
     }
     const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
     if (status != CAIRO_STATUS_SUCCESS) {

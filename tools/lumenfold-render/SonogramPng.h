@@ -3,6 +3,9 @@
 // writeSonogramPng: the spectrogram picture from columns of row powers:
 // the plot, its axes, the dB colour legend and a title. Runs on the thread
 // that renders.
+#include <cairo.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,16 @@ struct SonogramColumns
     double frames = 0.0;
     int sampleRate = 1;
 };
+
+struct SurfaceDestroy
+{
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using SonogramSurface = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
+
+// The picture drawn in memory, SonogramLayout::kWidth by kHeight; null, with
+// cairo's reason, when it cannot be.
+SonogramSurface drawSonogram(const SonogramColumns& columns, const std::string& title, std::string& error);
 
 // False with a message naming the file.
 bool writeSonogramPng(const SonogramColumns& columns, const std::string& path, const std::string& title,

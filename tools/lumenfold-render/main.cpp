@@ -16,6 +16,8 @@
 #include "Options.h"
 #include "OutputFile.h"
 #include "PluginSession.h"
+#include "PresetGallery.h"
+#include "Presets.h"
 #include "Progress.h"
 #include "Renderer.h"
 #include "RunPlan.h"
@@ -160,11 +162,27 @@ int run(int argc, char** argv)
     if (options.output == "-") {
         messages = stderr;
     }
+    if (options.listPresets) {
+        printPresets(messages);
+        if (options.output.empty() && !options.list && options.stateOut.empty() &&
+            options.editorSnapshot.empty() && options.presetGallery.empty()) {
+            return 0;
+        }
+    }
     TemporaryFiles::installCleanup();
 
     // Files first: nothing is read or written before they all make sense.
     if (const int status = checkFiles(options, error)) {
         return fail(status, error);
+    }
+    if (!options.presetGallery.empty()) {
+        if (const int status = writePresetGallery(options, messages, error)) {
+            return fail(status, error);
+        }
+        if (options.output.empty() && !options.list && options.stateOut.empty() &&
+            options.editorSnapshot.empty()) {
+            return 0;
+        }
     }
     RunPlan plan;
     PluginSession session;
@@ -202,7 +220,7 @@ int run(int argc, char** argv)
         return fail(status, error);
     }
 
-    if (!options.stateIn.empty() && !session.loadState(plan.stateIn, options.stateIn, error)) {
+    if (!plan.stateIn.empty() && !session.loadState(plan.stateIn, plan.stateSource, error)) {
         return fail(kRunFailure, error);
     }
     const SpeakerArrangement arrangement = channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
