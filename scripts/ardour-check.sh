@@ -3,7 +3,7 @@
 # the set-up: install it yourself, e.g. `apt-get install ardour`). Through
 # ardour7-lua on Ardour's dummy audio backend it checks that Ardour lists the
 # plug-in among its LV2 plug-ins, adds it by URI to a stereo track fed by
-# Ardour's noise generator, sets Depth and Rate, renders two seconds of the
+# Ardour's noise generator, lists its presets and recalls one, sets Depth and Rate, renders two seconds of the
 # session to a WAV file, saves, loads the session again and reads both
 # values back. Prints what it saw; any failure ends it with a line that says
 # which step failed.
@@ -72,6 +72,16 @@ check(track:add_processor_by_index(noise, 0, nil, true) == 0, "adding Ardour's n
 local phaser = ARDOUR.LuaAPI.new_plugin(Session, uri, ARDOUR.PluginType.LV2, "")
 check(not phaser:isnil(), "making Lumenfold by its URI")
 check(track:add_processor_by_index(phaser, 1, nil, true) == 0, "adding Lumenfold to the track")
+
+-- The factory presets as Ardour's preset menu lists them, and one recalled.
+local menu = {}
+for preset in phaser:to_insert():plugin(0):get_info():get_presets(false):iter() do menu[#menu + 1] = preset.label end
+table.sort(menu)
+print("presets: " .. table.concat(menu, ", "))
+local notch = phaser:to_insert():plugin(0):preset_by_label("Deep Notch")
+check(notch ~= nil and phaser:to_insert():plugin(0):load_preset(notch), "recalling the preset Deep Notch")
+print(string.format("recalled: Deep Notch, Depth %g, Rate %g", value(phaser, "Depth"), value(phaser, "Rate")))
+check(value(phaser, "Depth") == 30, "Depth 30 from the preset Deep Notch")
 check(ARDOUR.LuaAPI.set_processor_param(phaser, parameter(phaser, "Depth"), depth), "setting Depth")
 check(ARDOUR.LuaAPI.set_processor_param(phaser, parameter(phaser, "Rate"), rate), "setting Rate")
 
@@ -107,7 +117,7 @@ if ! grep -qx ok <<<"$output"; then
   echo "ardour-check: failed" >&2
   exit 1
 fi
-grep -E '^(listed|rendered|restored):' <<<"$output"
+grep -E '^(listed|presets|recalled|rendered|restored):' <<<"$output"
 
 # The render is stereo and not silent: the noise went through the plug-in.
 python3 - "$work/session/render/lumenfold.wav" <<'EOF'
