@@ -46,6 +46,7 @@ TEST_F(RenderTool, UsageErrorsStopBeforeAnythingIsWritten)
         {"writing over the input", path("in.wav") + " " + path("in.wav"), "is the input"},
         {"rate for a file", "--rate 44100 " + io, "--rate"},
         {"automation file missing", "--automate Rate=" + path("none.txt") + " " + io, "none.txt"},
+        {"automation without its file", io + " --automate", "--automate needs NAME=FILE"},
         {"unknown preset", "--preset Loud " + io, "no such preset"},
         {"unknown preset lists presets", "--preset Loud " + io, "\"Deep Notch\""},
         {"preset and state", "--preset \"Deep Notch\" --state-in " + path("in.wav") + " " + io, "give one"},

@@ -106,7 +106,7 @@ const OptionRow kRows[] = {
      "--set Rate=2.5 --set Waveform=tri --set Frequency=2.5k\n"
      "--set ORDER=SECOND --set \"Mod Source=LFO\" --set Bypass=1",
      set},
-    {"--automate", nullptr, "NAME=FILE", "NAME=VALUE", "send a sweep: FILE has lines \"<seconds> <value>\"",
+    {"--automate", nullptr, "NAME=FILE", "NAME=FILE", "send a sweep: FILE has lines \"<seconds> <value>\"",
      "--automate Frequency=sweep.txt", automate},
     {"--list", nullptr, nullptr, nullptr,
      "print the parameters: id, title, units, range or\n"
