@@ -209,7 +209,15 @@ TEST_F(RenderTool, EveryPresetIsHeardOnTheDemoAndStaysAtItsLevel)
         }
         const double change = decibels(rms(difference) / dryRms);
         const double level = decibels(rms(wet) / dryRms);
-        std::printf("%-16s difference %6.1f dB, level %5.1f dB, peak %.2f\n", preset.name, change, level, peak);
+        // The section alone: an all-pass passes every frequency at its
+        // level, so only coefficients pumped out of their stable range gain.
+        ASSERT_EQ(runTool(length + "--preset " + quoted(preset.name) + " --set Dry/Wet=100 --demo " +
+                          path("section.wav"))
+                      .status,
+                  0);
+        const double section = decibels(rms(readSound(path("section.wav")).channels.at(0)) / dryRms);
+        std::printf("%-16s difference %6.1f dB, level %5.1f dB, peak %.2f, section alone %5.1f dB\n", preset.name,
+                    change, level, peak, section);
         // Heard: the change is no quieter than a twentieth of the sound.
         EXPECT_GT(change, -26.0);
         // At the input's level: an all-pass mixed with the dry sound never
@@ -217,6 +225,7 @@ TEST_F(RenderTool, EveryPresetIsHeardOnTheDemoAndStaysAtItsLevel)
         EXPECT_LT(level, 1.0);
         EXPECT_GT(level, -6.0);
         EXPECT_LT(peak, 1.0f);
+        EXPECT_LT(section, 1.0);
     }
 }
 
