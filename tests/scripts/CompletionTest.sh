@@ -57,6 +57,8 @@ check "titles in an open quote"          "Mod Source="                   lumenfo
 check "items after NAME="                "saw|sine|square"               lumenfold-render --set Waveform = s
 check "items, the title escaped"         "LFO"                           lumenfold-render --set 'Mod\ Source' = L
 check "items in an open quote"           "Mod Source=LFO"                lumenfold-render --set '"Mod Source=L'
+check "items in quotes closed already"   '"Mod Source=LFO"|"Mod Source=NONE"|"Mod Source=SELF"' \
+                                                                         lumenfold-render --set '"Mod Source="'
 check "items of a two-item list"         "FIRST|SECOND"                  lumenfold-render --set ORDER =
 check "no items for a number"            ""                              lumenfold-render --set Rate = ''
 check "presets by prefix"                "Slow\\ Dance|Slow\\ Drift"     ./stand-in --preset Sl

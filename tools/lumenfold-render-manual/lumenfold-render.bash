@@ -184,17 +184,21 @@ _lumenfold_render() {
   esac
 
   # Hand readline the text it replaces: after an opening quote, the plain
-  # candidate; unquoted, the candidate escaped, from past the last '=' (bash's
-  # word starts there). File names readline quotes itself.
+  # candidate; in quotes closed already, the whole word, quoted again;
+  # unquoted, the candidate escaped, from past the last '=' (bash's word
+  # starts there). File names readline quotes itself.
   COMPREPLY=()
-  local candidate quoted=0
-  [[ $raw == [\"\']* ]] && quoted=1
+  local candidate quote="" closed=0
+  [[ $raw == [\"\']* ]] && quote=${raw:0:1}
+  [[ -n $quote && ${#raw} -gt 1 && $raw == *"$quote" ]] && closed=1
   for candidate in "${candidates[@]}"; do
     if ((files)); then
-      if [[ $kind == assignmentFile ]] && ((quoted)); then
+      if [[ $kind == assignmentFile && -n $quote ]]; then
         candidate=${cur%%=*}=$candidate
       fi
-    elif ((!quoted)); then
+    elif ((closed)); then
+      candidate=$quote$candidate$quote
+    elif [[ -z $quote ]]; then
       printf -v candidate '%q' "$candidate"
       [[ $raw == *=* ]] && candidate=${candidate#*=}
     fi
