@@ -51,6 +51,7 @@ check "options by prefix"                "--state-in|--state-out"        lumenfo
 check "an option whole"                  "--editor-snapshot"             lumenfold-render --set Depth = 80 --ed
 check "titles after --set"               "Mod\\ Source="                 lumenfold-render --set Mo
 check "titles with a slash"              "Dry/Wet="                      lumenfold-render --set Dr
+check "titles from the --plugin given"   ""                              lumenfold-render --plugin nowhere.vst3 --set Mo
 check "titles after --automate"          "Frequency="                    lumenfold-render --automate Fre
 check "titles, typed with an escape"     "Mod\\ Source="                 lumenfold-render --set 'Mod\ '
 check "titles in an open quote"          "Mod Source="                   lumenfold-render --set '"Mod'

@@ -127,6 +127,8 @@ _lumenfold_render() {
     [[ $REPLY == -- ]] && ended=1
     if [[ $REPLY == --plugin ]] && ((i + 1 < cword)); then
       _lumenfold_render_plain "${_lumenfold_render_words[i + 1]}"
+      # shellcheck disable=SC2088
+      [[ $REPLY == "~/"* ]] && REPLY=$HOME/${REPLY#"~/"}
       plugin=(--plugin "$REPLY")
     fi
   done
