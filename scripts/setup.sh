@@ -18,6 +18,7 @@ packages=(
   xvfb xauth libxcb-xtest0-dev
   ladspa-sdk swh-plugins caps
   lv2-dev liblilv-dev lilv-utils libsuil-dev jalv
+  dpkg-dev lintian man-db
 )
 
 missing=()

@@ -44,6 +44,10 @@ check "one missing, no sudo: names it, asks for root" 1 "missing packages: caps"
 for package in lv2-dev liblilv-dev lilv-utils libsuil-dev jalv; do
   check "$package is installed by set-up" 1 "missing packages: $package" no "$package" no
 done
+# What the package's script and its test use.
+for package in dpkg-dev lintian man-db; do
+  check "$package is installed by set-up" 1 "missing packages: $package" no "$package" no
+done
 # The demo, everything installed, no sudo on the machine.
 if [ -x "$root/build/lumenfold-render" ]; then
   rm -f "$stubs/sudo"

@@ -109,6 +109,18 @@ bool PluginSession::load(const std::string& requested, std::string& error)
     return false;
 }
 
+std::string PluginSession::lv2Bundle() const
+{
+    std::string folder = bundlePath;
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    folder.erase(folder.find_last_of('/') + 1);
+    const std::string beside = folder + "Lumenfold.lv2";
+    const std::string installed = folder + "../lv2/Lumenfold.lv2";
+    return !isFolder(beside) && isFolder(installed) ? installed : beside;
+}
+
 bool PluginSession::info(ParamID id, ParameterInfo& out) const
 {
     const int32 count = plugin->controller->getParameterCount();

@@ -16,6 +16,9 @@ public:
     bool load(const std::string& requestedBundle, std::string& error);
 
     const std::string& bundle() const { return bundlePath; }
+    // The LV2 bundle of the same plug-in: beside the VST3 bundle (the build
+    // folder), else in the lv2 folder beside its vst3 folder (as installed).
+    std::string lv2Bundle() const;
     void* symbol(const char* name) const { return module ? module->symbol(name) : nullptr; }
     Vst3Host::Instance& instance() { return *plugin; }
 

@@ -96,12 +96,10 @@ int render(PluginSession& session, const Options& options, const RunPlan& plan, 
         stateOut = vst2.finish();
         std::fprintf(messages, "through the VST2 entry\n");
     } else if (options.lv2) {
-        // The same run through the LV2 bundle built beside the VST3 bundle.
+        // The same run through the LV2 bundle of the same build or install.
         std::vector<TimedChange> all = plan.initial;
         all.insert(all.end(), plan.changes.begin(), plan.changes.end());
-        const std::string bundle = session.bundle();
-        const std::string lv2Bundle = bundle.substr(0, bundle.find_last_of('/') + 1) + "Lumenfold.lv2";
-        Lv2Renderer lv2(lv2Bundle, *plugin.controller, rate, options.block);
+        Lv2Renderer lv2(session.lv2Bundle(), *plugin.controller, rate, options.block);
         if (!lv2.opened()) {
             return fail(kRunFailure, lv2.error());
         }
