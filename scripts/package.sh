@@ -32,7 +32,7 @@ if [ "$build_first" = 1 ]; then
   "$root/scripts/setup.sh" package
   run_quietly cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
   # What the install rules install.
-  run_quietly cmake --build "$build" -j"$(nproc)" --target Lumenfold LumenfoldLv2 lumenfold-render
+  run_quietly cmake --build "$build" -j"$(nproc)" --target Lumenfold LumenfoldLv2 lumenfold-render lumenfold_presets
 fi
 [ -f "$build/CMakeCache.txt" ] || { echo "package: $build is no build folder" >&2; exit 1; }
 

@@ -43,7 +43,7 @@ fi
 
 # The presets, where the install rules put them: every one the build made.
 for preset in "$build"/presets/*.vstpreset; do
-  [ -e "$preset" ] || continue
+  [ -e "$preset" ] || fail "the build made no presets in $build/presets"
   [ -f "$installed/usr/share/vst3/presets/Owlbright/Lumenfold/$(basename "$preset")" ] ||
     fail "the preset $(basename "$preset") is not in /usr/share/vst3/presets/Owlbright/Lumenfold"
 done

@@ -130,8 +130,9 @@ const OptionRow kRows[] = {
      "--vst2 --set Depth=50 in.wav out-vst2.wav", flag<&Options::vst2>},
     {"--lv2", nullptr, nullptr, nullptr,
      "process through the LV2 bundle beside the VST3 one\n"
-     "instead, as an LV2 host does (the same sound, bit\n"
-     "for bit, at values a float holds; no --state-out)",
+     "(or in lib/lv2 beside lib/vst3) instead, as an LV2\n"
+     "host does (the same sound, bit for bit, at values a\n"
+     "float holds; no --state-out)",
      "--lv2 --set Depth=50 in.wav out-lv2.wav", flag<&Options::lv2>},
     {"--block", nullptr, "N", "a frame count", "frames per processing call (default 512)", nullptr, block},
     {"--rate", nullptr, "HZ", "a sample rate", "sample rate of generated input (default 48000)", nullptr,
