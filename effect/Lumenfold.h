@@ -183,12 +183,13 @@ private:
     PerCent m_DryWetShare;
     SweepAhead m_Ahead;
 
-    // The block path's scratch for one piece: each frame's corner by fours,
-    // the LFO's phase before each step, and the right outputs of a bus with
-    // no second channel, which nobody hears.
+    // The block path's scratch for one piece: each frame's corner and its
+    // moving coefficient by fours, the LFO's phase before each step, and the
+    // right outputs of a bus with no second channel, which nobody hears.
     struct PieceScratch
     {
         Floats4 cornerHz[kPieceFrames / 4];
+        Floats4 terms[kPieceFrames / 4];
         CWaveTableLFO::Phase phases[kPieceFrames];
         float unheard[kPieceFrames];
     };

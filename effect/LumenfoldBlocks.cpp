@@ -1,6 +1,7 @@
 // CLumenfold's block path: processFrame's output for a whole block, bit for
-// bit, with the corners of a piece's frames worked out four at a time ahead
-// of the filter. The audio thread runs it; nothing here allocates, locks or logs.
+// bit, the coefficients of a piece's frames worked out four at a time before
+// the filter runs over them. The audio thread runs it; nothing here
+// allocates, locks or logs.
 #include <algorithm>
 #include <cstring>
 
@@ -16,7 +17,15 @@ const float kSilence[CLumenfold::kPieceFrames] = {};
 Floats4 loadFour(const float* at, unsigned count)
 {
     Floats4 v{};
-    std::memcpy(&v, at, (count < 4 ? count : 4) * sizeof(float));
+    if (count >= 4) {
+        // One load: a copy of a length known only at run time goes through
+        // memory in pieces, which a wide load then waits for.
+        std::memcpy(&v, at, sizeof v);
+    } else {
+        for (unsigned j = 0; j < count; ++j) {
+            v[j] = at[j];
+        }
+    }
     return v;
 }
 
@@ -92,51 +101,38 @@ void CLumenfold::selfCorners(const float* left, const float* right, unsigned fra
     }
 }
 
-// processFrame after its corner, frame by frame, on copies of the section
-// and the guard that stay in registers. The next four frames' coefficients
-// are worked out before the current four are filtered: they depend on
-// nothing the filter does, so they run beside its chain of dependent
-// multiplies and subtractions rather than after it.
+// The coefficients of the piece's corners, four at a time, then processFrame
+// after its corner, frame by frame, on copies of the section and the guard
+// that stay in registers.
 template <CLumenfold::Moving kMoving>
 void CLumenfold::filterPiece(const float* left, const float* right, float* outLeft, float* outRight,
                              unsigned frames)
 {
-    constexpr bool kSwept = kMoving != Moving::kNothing;
     AllPassCorner& corners = corner();
-    const Floats4* cornerHz = m_Piece.cornerHz;
-    auto termsOf = [&](Floats4 fc) {
-        Floats4 terms{};
-        if constexpr (kMoving == Moving::kFirstOrderC) {
-            corners.firstOrderFour(fc, terms);
-        } else if constexpr (kMoving == Moving::kSecondOrderB) {
-            corners.secondOrderFour(fc, m_fQ, terms);
+    const Floats4* terms = m_Piece.terms;
+    if constexpr (kMoving == Moving::kFirstOrderC) {
+        for (unsigned g = 0; 4 * g < frames; ++g) {
+            corners.firstOrderFour(m_Piece.cornerHz[g], m_Piece.terms[g]);
         }
-        return terms;
-    };
+        // The fixed coefficients, as the frame path writes them with each corner.
+        AllPassCorner::writeFirstOrder(m_AllPass, terms[0][0]);
+    } else if constexpr (kMoving == Moving::kSecondOrderB) {
+        for (unsigned g = 0; 4 * g < frames; ++g) {
+            corners.secondOrderFour(m_Piece.cornerHz[g], m_fQ, m_Piece.terms[g]);
+        }
+        AllPassCorner::writeSecondOrder(m_AllPass, corners.bandwidthC(m_fQ), terms[0][0]);
+    }
 
     CBiQuad section = m_AllPass;
     RunawayGuard guard = m_Guard;
     const double w = m_DryWetShare.of(m_fDryWet);
-    Floats4 next{};
-    if constexpr (kSwept) {
-        next = termsOf(cornerHz[0]);
-    }
-    // The fixed coefficients, as the frame path writes them with each corner.
-    if constexpr (kMoving == Moving::kFirstOrderC) {
-        AllPassCorner::writeFirstOrder(section, next[0]);
-    } else if constexpr (kMoving == Moving::kSecondOrderB) {
-        AllPassCorner::writeSecondOrder(section, corners.bandwidthC(m_fQ), next[0]);
-    }
-
-    auto frame = [&](unsigned i, float term) {
+    for (unsigned i = 0; i < frames; ++i) {
         if constexpr (kMoving == Moving::kFirstOrderC) {
-            section.ff0 = term;
-            section.fb1 = term;
+            section.ff0 = terms[i / 4][i % 4];
+            section.fb1 = section.ff0;
         } else if constexpr (kMoving == Moving::kSecondOrderB) {
-            section.ff1 = term;
-            section.fb1 = term;
-        } else {
-            static_cast<void>(term);
+            section.ff1 = terms[i / 4][i % 4];
+            section.fb1 = section.ff1;
         }
         const float xL = left[i];
         const float xR = right[i];
@@ -155,21 +151,6 @@ void CLumenfold::filterPiece(const float* left, const float* right, float* outLe
         }
         outLeft[i] = static_cast<float>((1.0 - w) * xL + w * yL);
         outRight[i] = static_cast<float>((1.0 - w) * xR + w * yR);
-    };
-
-    unsigned i = 0;
-    for (; i + 4 <= frames; i += 4) {
-        const Floats4 terms = next;
-        if (kSwept && i + 4 < frames) {
-            next = termsOf(cornerHz[i / 4 + 1]);
-        }
-        frame(i, terms[0]);
-        frame(i + 1, terms[1]);
-        frame(i + 2, terms[2]);
-        frame(i + 3, terms[3]);
-    }
-    for (unsigned j = 0; i < frames; ++i, ++j) {
-        frame(i, next[j]);
     }
     m_AllPass = section;
     m_Guard = guard;
