@@ -110,16 +110,13 @@ void CLumenfold::filterPiece(const float* left, const float* right, float* outLe
 {
     AllPassCorner& corners = corner();
     const Floats4* terms = m_Piece.terms;
+    const int groups = static_cast<int>((frames + 3) / 4);
     if constexpr (kMoving == Moving::kFirstOrderC) {
-        for (unsigned g = 0; 4 * g < frames; ++g) {
-            corners.firstOrderFour(m_Piece.cornerHz[g], m_Piece.terms[g]);
-        }
+        corners.firstOrderRun(m_Piece.cornerHz, m_Piece.terms, groups);
         // The fixed coefficients, as the frame path writes them with each corner.
         AllPassCorner::writeFirstOrder(m_AllPass, terms[0][0]);
     } else if constexpr (kMoving == Moving::kSecondOrderB) {
-        for (unsigned g = 0; 4 * g < frames; ++g) {
-            corners.secondOrderFour(m_Piece.cornerHz[g], m_fQ, m_Piece.terms[g]);
-        }
+        corners.secondOrderRun(m_Piece.cornerHz, m_fQ, m_Piece.terms, groups);
         AllPassCorner::writeSecondOrder(m_AllPass, corners.bandwidthC(m_fQ), terms[0][0]);
     }
 
