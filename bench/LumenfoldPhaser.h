@@ -1,8 +1,9 @@
 #pragma once
 
 // LumenfoldPhaser: Lumenfold from its built VST3 module, stereo, set up as a
-// host does and then driven block by block through the process call. Runs on
-// the thread that measures.
+// host does and then driven block by block through the process call, which
+// hands each block whole to the effect's block path. Runs on the thread that
+// measures.
 #include <memory>
 #include <string>
 #include <vector>

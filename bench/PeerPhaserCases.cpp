@@ -26,9 +26,9 @@ const StereoSignal& chordSignal()
     return samples;
 }
 
-// The four settings of ProcessFrameBench, in the same order of changes: the
+// The settings of ProcessFrameBench, in the same order of changes: the
 // depth limit for SELF depends on the source and order set before it.
-const LumenfoldCase kLumenfoldCases[4] = {
+const LumenfoldCase kLumenfoldCases[kLumenfoldCaseCount] = {
     {"none",
      {{"Rate", "0.5"},
       {"Waveform", "sine"},
@@ -56,7 +56,7 @@ const LumenfoldCase kLumenfoldCases[4] = {
       {"Mod Source", "LFO"},
       {"Depth", "100"},
       {"Dry/Wet", "50"}}},
-    {"self",
+    {"self_first_order",
      {{"Rate", "0.5"},
       {"Waveform", "sine"},
       {"Frequency", "1000"},
@@ -64,6 +64,15 @@ const LumenfoldCase kLumenfoldCases[4] = {
       {"ORDER", "FIRST"},
       {"Mod Source", "SELF"},
       {"Depth", "4"},
+      {"Dry/Wet", "50"}}},
+    {"self_second_order",
+     {{"Rate", "0.5"},
+      {"Waveform", "sine"},
+      {"Frequency", "1000"},
+      {"Resonance", "100"},
+      {"ORDER", "SECOND"},
+      {"Mod Source", "SELF"},
+      {"Depth", "0.4"},
       {"Dry/Wet", "50"}}},
 };
 

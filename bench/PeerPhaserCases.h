@@ -31,7 +31,8 @@ struct LumenfoldCase
     std::vector<Setting> settings;
 };
 
-extern const LumenfoldCase kLumenfoldCases[4];
+constexpr int kLumenfoldCaseCount = 5;
+extern const LumenfoldCase kLumenfoldCases[kLumenfoldCaseCount];
 
 struct Peer
 {

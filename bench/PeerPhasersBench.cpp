@@ -72,7 +72,7 @@ void BM_Peer(benchmark::State& state)
     state.SetLabel(peer.name);
 }
 
-BENCHMARK(BM_Lumenfold)->ArgName("setting")->DenseRange(0, 3);
+BENCHMARK(BM_Lumenfold)->ArgName("setting")->DenseRange(0, kLumenfoldCaseCount - 1);
 BENCHMARK(BM_Peer)->ArgName("peer")->DenseRange(0, 1);
 
 } // namespace

@@ -1,5 +1,6 @@
-// Cost of one stereo frame of the phaser through CPlugIn::processFrame, beside
-// the same arithmetic as a plain loop (PlainPhaser), in one run.
+// Cost of one stereo frame of the phaser through CPlugIn::processFrame and
+// through its block path, CPlugIn::processBuffers, beside the same arithmetic
+// as a plain loop (PlainPhaser), in one run.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kSampleRate = 48000;
 constexpr std::size_t kBlockFrames = 4096;
+// What a host typically hands processBuffers at a time.
+constexpr std::size_t kHostBlockFrames = 512;
 
 const PlainPhaser::Settings kSettings[] = {
     // source, order, rate, corner, resonance, depth, dry/wet, rate
@@ -28,8 +31,10 @@ const PlainPhaser::Settings kSettings[] = {
     {PlainPhaser::kLFO, 0, 0.5f, 1000.0f, 0.1f, 100.0f, 50.0f, kSampleRate},
     {PlainPhaser::kLFO, 1, 0.5f, 1000.0f, 400.0f, 100.0f, 50.0f, kSampleRate},
     {PlainPhaser::kSelf, 0, 0.5f, 1000.0f, 0.1f, 4.0f, 50.0f, kSampleRate},
+    {PlainPhaser::kSelf, 1, 0.5f, 1000.0f, 100.0f, 0.4f, 50.0f, kSampleRate},
 };
-const char* const kSettingNames[] = {"none", "lfo_first_order", "lfo_second_order", "self"};
+const char* const kSettingNames[] = {"none", "lfo_first_order", "lfo_second_order", "self_first_order",
+                                     "self_second_order"};
 
 // A minor chord with a little noise: what a phaser usually gets.
 const std::vector<float>& signal()
@@ -85,6 +90,29 @@ void processBlock(CPlugIn& effect, const float* in, float* out)
     }
 }
 
+// The signal as a host hands it over, one buffer a channel, in host blocks.
+struct Planar
+{
+    explicit Planar(const float* interleaved)
+    {
+        for (std::size_t n = 0; n < kBlockFrames; ++n) {
+            left[n] = interleaved[2 * n];
+            right[n] = interleaved[2 * n + 1];
+        }
+    }
+    std::vector<float> left = std::vector<float>(kBlockFrames);
+    std::vector<float> right = std::vector<float>(kBlockFrames);
+};
+
+void processBuffers(CPlugIn& effect, Planar& in, Planar& out)
+{
+    for (std::size_t n = 0; n < kBlockFrames; n += kHostBlockFrames) {
+        float* inputs[2] = {in.left.data() + n, in.right.data() + n};
+        float* outputs[2] = {out.left.data() + n, out.right.data() + n};
+        effect.processBuffers(inputs, outputs, 2, kHostBlockFrames);
+    }
+}
+
 void reportPerFrame(benchmark::State& state, int64_t allocations)
 {
     const double frames = static_cast<double>(state.iterations()) * kBlockFrames;
@@ -115,6 +143,36 @@ void BM_ProcessFrame(benchmark::State& state)
     for (auto _ : state) {
         processBlock(*effect, in.data(), out.data());
         benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    reportPerFrame(state, AllocationCounter::allocations() - before);
+    state.SetLabel(kSettingNames[state.range(0)]);
+}
+
+void BM_ProcessBuffers(benchmark::State& state)
+{
+    const PlainPhaser::Settings& settings = kSettings[state.range(0)];
+    std::unique_ptr<CPlugIn> effect = makeEffect(settings);
+    Planar in(signal().data());
+    Planar out(signal().data());
+
+    // Only a fair comparison if it gives the frame path's output.
+    std::vector<float> expected(2 * kBlockFrames);
+    processBlock(*makeEffect(settings), signal().data(), expected.data());
+    processBuffers(*effect, in, out);
+    const Planar frames(expected.data());
+    const std::size_t bytes = kBlockFrames * sizeof(float);
+    if (std::memcmp(frames.left.data(), out.left.data(), bytes) != 0 ||
+        std::memcmp(frames.right.data(), out.right.data(), bytes) != 0) {
+        state.SkipWithError("processBuffers and processFrame disagree");
+        return;
+    }
+
+    const int64_t before = AllocationCounter::allocations();
+    for (auto _ : state) {
+        processBuffers(*effect, in, out);
+        benchmark::DoNotOptimize(out.left.data());
+        benchmark::DoNotOptimize(out.right.data());
         benchmark::ClobberMemory();
     }
     reportPerFrame(state, AllocationCounter::allocations() - before);
@@ -251,11 +309,12 @@ void BM_Corner(benchmark::State& state)
 }
 
 // Interleaved so that both halves of each pair see the same machine load.
-void pairs(benchmark::internal::Benchmark* b) { b->ArgName("setting")->DenseRange(0, 3); }
+void pairs(benchmark::internal::Benchmark* b) { b->ArgName("setting")->DenseRange(0, 4); }
 
 BENCHMARK(BM_ProcessFrame)->Apply(pairs);
+BENCHMARK(BM_ProcessBuffers)->Apply(pairs);
 BENCHMARK(BM_PlainLoop)->Apply(pairs);
-BENCHMARK(BM_SweepAlone)->ArgName("setting")->DenseRange(1, 3);
+BENCHMARK(BM_SweepAlone)->ArgName("setting")->DenseRange(1, 4);
 BENCHMARK(BM_Corner)->ArgNames({"order", "way"})->ArgsProduct({{0, 1}, {0, 1, 2}});
 
 } // namespace

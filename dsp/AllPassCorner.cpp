@@ -24,16 +24,29 @@ int AllPassCorner::secondOrderFromLibrary(Floats4 fc, Mask4 fast, float scale, F
     return served;
 }
 
+// AllPassCornerWide.cpp: whether this processor runs the eight-lane copies.
+extern const bool kEightLaneCorners;
+
 void AllPassCorner::firstOrderRun(const Floats4* fc, Floats4* c, int groups) const
 {
-    for (int i = 0; i < groups; ++i) {
+    int i = 0;
+    if (kEightLaneCorners) {
+        i = groups / 2 * 2;
+        firstOrderEights(fc, c, groups / 2);
+    }
+    for (; i < groups; ++i) {
         firstOrderFour(fc[i], c[i]);
     }
 }
 
 void AllPassCorner::secondOrderRun(const Floats4* fc, float bandwidth, Floats4* b, int groups)
 {
-    for (int i = 0; i < groups; ++i) {
+    int i = 0;
+    if (kEightLaneCorners) {
+        i = groups / 2 * 2;
+        secondOrderEights(fc, -(1.0f - bandwidthC(bandwidth)), b, groups / 2);
+    }
+    for (; i < groups; ++i) {
         secondOrderFour(fc[i], bandwidth, b[i]);
     }
 }

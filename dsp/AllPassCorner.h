@@ -130,7 +130,8 @@ public:
         return allLanes(fast) ? 0 : secondOrderFromLibrary(fc, fast, scale, b);
     }
 
-    // firstOrderFour and secondOrderFour over `groups` fours.
+    // firstOrderFour and secondOrderFour over `groups` fours; eight corners
+    // at a time where the processor has AVX-512 (AllPassCornerWide.cpp).
     void firstOrderRun(const Floats4* fc, Floats4* c, int groups) const;
     void secondOrderRun(const Floats4* fc, float bandwidth, Floats4* b, int groups);
 
@@ -159,6 +160,11 @@ private:
         }
         return fc > highestFirstOrderHz ? highestFirstOrderHz : fc;
     }
+
+    // firstOrderFour and secondOrderFour for `pairs` pairs of fours, eight
+    // lanes at a time: AVX-512 only.
+    void firstOrderEights(const Floats4* fc, Floats4* c, int pairs) const;
+    void secondOrderEights(const Floats4* fc, float scale, Floats4* b, int pairs) const;
 
     // The lanes the fast paths left, as single corners take them.
     int firstOrderFromLibrary(Floats4 fc, Mask4 fast, Floats4& c) const;

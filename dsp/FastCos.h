@@ -88,6 +88,9 @@ public:
     }
 
 private:
+    // Its eight-lane copy reads the table.
+    friend class AllPassCorner;
+
     struct Point
     {
         double cos;

@@ -114,6 +114,9 @@ public:
     }
 
 private:
+    // Its eight-lane copy reads the table.
+    friend class AllPassCorner;
+
     // |fast - library| <= (16u + 2u) k + 6.2u (1 + k^2), and each of k -/+ 1
     // is rounded once on either side, 2u (k + 1): in all under
     // 8u (k + 1)(k + 2) = 2^-50 (k + 1)(k + 2); 2^-48 is four times that.

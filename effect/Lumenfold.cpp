@@ -36,6 +36,9 @@ CLumenfold::CLumenfold()
     hasEditor = true;
     instrumentMode = false;
     forwardOtherMidi = false;
+    // The bindings hand over whole blocks, so the corners can be worked out
+    // ahead of the filter; processBuffers gives processFrame's output.
+    blockProcessing = true;
     m_fSweepMaxHz = 18000.0f;
     m_fSweepMinHz = 20.0f;
     // A host may process before it sets up processing: the section holds
@@ -144,37 +147,18 @@ bool CLumenfold::processSampleBuffer(const float* input, float* output, unsigned
     return true;
 }
 
-bool CLumenfold::processBuffers(float** inputs, float** outputs, unsigned numChannels, unsigned numFrames)
-{
-    if (numChannels == 0 || !inputs || !outputs) {
-        return true;
-    }
-    if (inputs[0] && outputs[0]) {
-        std::memmove(outputs[0], inputs[0], numFrames * sizeof(float));
-    }
-    if (numChannels > 1 && inputs[1] && outputs[1]) {
-        std::memmove(outputs[1], inputs[1], numFrames * sizeof(float));
-    }
-    return true;
-}
-
 void CLumenfold::sweepAhead()
 {
     const int count = m_Ahead.endRun(m_Oscillator);
     CWaveTableLFO::Phase* phases = m_Ahead.phaseSlots();
     Floats4* terms = m_Ahead.termGroups();
-    // sweepFrequency's arithmetic, four corners at a time.
-    const float spanHz = m_fSweepMaxHz - m_fSweepMinHz;
-    const double share = m_DepthShare.of(m_fModDepth);
-    const double lowest = m_fSweepMinHz;
     const bool secondOrder = m_uFiltOrder != kFirstOrder;
     AllPassCorner& corners = corner();
     Floats4 fc[SweepAhead::kLongestRun / 4];
     const int groups = count / 4;
     m_Oscillator.nextNormalFours(phases, fc, groups);
     for (int i = 0; i < groups; ++i) {
-        const Floats4 span = spanHz * fc[i];
-        fc[i] = narrow(widenLow(span) * share + lowest, widenHigh(span) * share + lowest);
+        fc[i] = sweepFrequencies(fc[i]);
     }
     if (secondOrder) {
         corners.secondOrderRun(fc, m_fQ, terms, groups);

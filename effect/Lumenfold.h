@@ -4,6 +4,7 @@
 
 #include "dsp/AllPassCorner.h"
 #include "dsp/BiQuad.h"
+#include "dsp/Lanes.h"
 #include "dsp/RunawayGuard.h"
 #include "dsp/WaveTableLFO.h"
 #include "effect/PerCent.h"
@@ -29,6 +30,10 @@ public:
     };
     enum ModSource : uint32_t { kSourceNone = 0, kSourceLFO = 1, kSourceSelf = 2 };
     enum FilterOrder : uint32_t { kFirstOrder = 0, kSecondOrder = 1 };
+
+    // The block path works through a block in pieces of at most this many
+    // frames, its scratch inside the effect.
+    static constexpr unsigned kPieceFrames = 256;
 
     CLumenfold();
     ~CLumenfold() override = default;
@@ -72,10 +77,32 @@ public:
     bool controlChanged(int controlId) override;
     bool processSampleBuffer(const float* input, float* output, unsigned, unsigned,
                              unsigned sampleCount) override;
+    // processFrame's output for every frame of the block, as the bindings
+    // drive it (effect/LumenfoldBlocks.cpp).
     bool processBuffers(float** inputs, float** outputs, unsigned numChannels, unsigned numFrames) override;
     bool initControls() override;
 
 private:
+    // What moves in the section from frame to frame on the block path.
+    enum class Moving { kNothing, kFirstOrderC, kSecondOrderB };
+
+    // One piece of a block: the corners of its frames first, then the filter.
+    void processPiece(const float* left, const float* right, float* outLeft, float* outRight,
+                      unsigned frames);
+    void lfoCorners(unsigned frames);
+    void selfCorners(const float* left, const float* right, unsigned frames);
+    template <Moving kMoving>
+    void filterPiece(const float* left, const float* right, float* outLeft, float* outRight, unsigned frames);
+
+    // sweepFrequency for four modulations: the same roundings, lane by lane.
+    Floats4 sweepFrequencies(Floats4 mod)
+    {
+        const Floats4 span = (m_fSweepMaxHz - m_fSweepMinHz) * mod;
+        const double share = m_DepthShare.of(m_fModDepth);
+        const double lowest = m_fSweepMinHz;
+        return narrow(widenLow(span) * share + lowest, widenHigh(span) * share + lowest);
+    }
+
     float sweepFrequency(float mod)
     {
         const double span = (m_fSweepMaxHz - m_fSweepMinHz) * mod;
@@ -155,4 +182,16 @@ private:
     PerCent m_DepthShare;
     PerCent m_DryWetShare;
     SweepAhead m_Ahead;
+
+    // The block path's scratch for one piece: each frame's corner and its
+    // moving coefficient by fours, the LFO's phase before each step, and the
+    // right outputs of a bus with no second channel, which nobody hears.
+    struct PieceScratch
+    {
+        Floats4 cornerHz[kPieceFrames / 4];
+        Floats4 terms[kPieceFrames / 4];
+        CWaveTableLFO::Phase phases[kPieceFrames];
+        float unheard[kPieceFrames];
+    };
+    PieceScratch m_Piece;
 };

@@ -60,7 +60,9 @@ Lumenfold (VST3 process call, one instance, stereo):
   second order a cos (its bandwidth term is kept until Resonance changes),
   from a short table and series, exactly the C library's floats. LFO: one
   interpolated read of a 1024-point sine table per frame. SELF: the corner
-  follows (L + R) / 10.
+  follows (L + R) / 10. The module takes each block whole (its block path):
+  the coefficients of up to 256 frames are worked out four at a time, then
+  the section runs over them.
   No feedback path.
 From the peers' LADSPA descriptors and measured ($notes_tool):
 $(sed 's/^/  /' <<<"$notes")

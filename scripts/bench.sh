@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the benchmarks, then prints the medians side by
-# side: processFrame beside the plain loop, and each setting over "none".
+# side: processFrame beside the plain loop, the block path (processBuffers)
+# beside both, and each setting over "none" on its own path.
 # Repetitions are randomly interleaved so both halves of a pair share the
 # machine's load; quote the medians and ratios of one run.
 set -euo pipefail
@@ -22,15 +23,21 @@ python3 - "$out" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"]: r for r in runs if r.get("aggregate_name") == "median"}
-print(f"{'setting':<18}{'processFrame ns':>17}{'plain loop ns':>15}{'ratio':>8}{'/ none':>8}{'allocs/frame':>14}")
+print(f"{'setting':<18}{'processFrame ns':>17}{'plain loop ns':>15}{'ratio':>8}{'/ none':>8}"
+      f"{'processBuffers ns':>19}{'/ none':>8}{'/ frame':>9}{'allocs/frame':>14}")
 names = [n for n in median if n.startswith("BM_ProcessFrame/")]
-none = next(median[n] for n in names if median[n]["label"] == "none")
+block_of = lambda n: median[n.replace("BM_ProcessFrame", "BM_ProcessBuffers")]
+none_name = next(n for n in names if median[n]["label"] == "none")
+none, block_none = median[none_name], block_of(none_name)
 for name in sorted(names):
     r = median[name]
     plain = median[name.replace("BM_ProcessFrame", "BM_PlainLoop")]
+    block = block_of(name)
     a, b = r["ns_per_frame"] * 1e9, plain["ns_per_frame"] * 1e9
     n = none["ns_per_frame"] * 1e9
-    print(f"{r['label']:<18}{a:>17.2f}{b:>15.2f}{a / b:>8.3f}{a / n:>8.2f}{r['allocs_per_frame']:>14.0f}")
+    k, kn = block["ns_per_frame"] * 1e9, block_none["ns_per_frame"] * 1e9
+    allocs = max(r["allocs_per_frame"], block["allocs_per_frame"])
+    print(f"{r['label']:<18}{a:>17.2f}{b:>15.2f}{a / b:>8.3f}{a / n:>8.2f}{k:>19.2f}{k / kn:>8.2f}{k / a:>9.2f}{allocs:>14.0f}")
 print()
 print("what a swept frame adds, alone (modulation, sweep, coefficients; no filter):")
 for name in sorted(n for n in median if n.startswith("BM_SweepAlone/")):

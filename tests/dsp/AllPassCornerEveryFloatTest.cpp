@@ -1,7 +1,8 @@
 // Every float corner from 1 Hz to 20 kHz (every "Frequency", and every corner
 // the LFO sweep reaches, 20 Hz to 18 kHz) at the usual rates: the
 // coefficients equal those of the C library's tan and cos rounded as the
-// formulas say, bit for bit, corner by corner and four at a time, and the
+// formulas say, bit for bit, corner by corner, four at a time and as the
+// runs take them (eight at a time where the processor has AVX-512), and the
 // library has to serve only rarely.
 #include <gtest/gtest.h>
 
@@ -56,6 +57,9 @@ struct Tally
     uint64_t firstOrderRunFallbacks = 0;
     uint64_t secondOrderRunFallbacks = 0;
     float firstRunMismatch = 0.0f;
+    // And again through the runs, two fours at a time.
+    uint64_t eightMismatches = 0;
+    float firstEightMismatch = 0.0f;
 };
 
 // Four neighbouring corners at once, as the LFO's sweep asks for them.
@@ -76,6 +80,26 @@ void checkFour(AllPassCorner& corner, const float* fc, double fs, float quarterR
     }
 }
 
+// Eight neighbouring corners through the runs, which take them eight at a
+// time where the processor has AVX-512.
+void checkEight(AllPassCorner& corner, const float* fc, double fs, float quarterRate, Tally& tally)
+{
+    Floats4 groups[2];
+    std::memcpy(groups, fc, sizeof groups);
+    Floats4 c[2];
+    Floats4 b[2];
+    corner.firstOrderRun(groups, c, 2);
+    corner.secondOrderRun(groups, quarterRate, b, 2);
+    for (int j = 0; j < 8; ++j) {
+        if (bitsOf(c[j / 4][j % 4]) != bitsOf(libraryFirstOrderC(fc[j], fs)) ||
+            bitsOf(b[j / 4][j % 4]) != bitsOf(-libraryCos(fc[j], fs))) {
+            if (tally.eightMismatches++ == 0) {
+                tally.firstEightMismatch = fc[j];
+            }
+        }
+    }
+}
+
 // Corners [from, to) by their bits; floats of one sign are ordered as their bits.
 Tally checkRange(int32_t rate, uint32_t from, uint32_t to)
 {
@@ -89,6 +113,8 @@ Tally checkRange(int32_t rate, uint32_t from, uint32_t to)
     CBiQuad section;
     float four[4];
     int inFour = 0;
+    float eight[8];
+    int inEight = 0;
     for (uint32_t bits = from; bits < to; ++bits) {
         const float fc = floatOf(bits);
         ++tally.checked;
@@ -96,6 +122,11 @@ Tally checkRange(int32_t rate, uint32_t from, uint32_t to)
         if (inFour == 4) {
             checkFour(corner, four, fs, quarterRate, tally);
             inFour = 0;
+        }
+        eight[inEight++] = fc;
+        if (inEight == 8) {
+            checkEight(corner, eight, fs, quarterRate, tally);
+            inEight = 0;
         }
         tally.firstOrderFallbacks += corner.firstOrder(section, fc) ? 0 : 1;
         if (bitsOf(section.ff0) != bitsOf(libraryFirstOrderC(fc, fs))) {
@@ -145,6 +176,10 @@ TEST(AllPassCornerEveryFloat, MatchesTheCLibraryFromOneHertzToTwentyKilohertz)
             if (all.firstRunMismatch == 0.0f) {
                 all.firstRunMismatch = t.firstRunMismatch;
             }
+            all.eightMismatches += t.eightMismatches;
+            if (all.firstEightMismatch == 0.0f) {
+                all.firstEightMismatch = t.firstEightMismatch;
+            }
         }
         EXPECT_EQ(all.checked, end - lowest);
         EXPECT_EQ(all.firstOrderMismatches, 0u) << rate << " Hz, first at " << all.firstMismatch << " Hz";
@@ -154,6 +189,8 @@ TEST(AllPassCornerEveryFloat, MatchesTheCLibraryFromOneHertzToTwentyKilohertz)
         EXPECT_LT(all.secondOrderFallbacks, all.checked / 100000) << rate << " Hz";
         EXPECT_EQ(all.runMismatches, 0u)
             << rate << " Hz, four at a time, first at " << all.firstRunMismatch << " Hz";
+        EXPECT_EQ(all.eightMismatches, 0u)
+            << rate << " Hz, through the runs, first at " << all.firstEightMismatch << " Hz";
         EXPECT_LT(all.firstOrderRunFallbacks, all.checked / 100000) << rate << " Hz";
         EXPECT_LT(all.secondOrderRunFallbacks, all.checked / 100000) << rate << " Hz";
         std::printf("%d Hz: %llu corners; the C library served %llu first-order and %llu second-order "

@@ -179,6 +179,21 @@ TEST_P(BiQuadFlushTest, FlushesOutputsAtOrBelowTheThresholdAndStoresTheInputAsIs
 
 INSTANTIATE_TEST_SUITE_P(Cases, BiQuadFlushTest, ::testing::ValuesIn(kFlushCases), caseName<FlushCase>);
 
+// Zero is no denormal: -0 goes out and into the state as -0. With a silent
+// state every term is a signed zero: -0 + (0 * -0.125 = -0) + (0 * -0.25 =
+// -0) - (0 * 0.5 = +0) - (0 * 0.5 = +0) = -0.
+TEST_F(BiQuadTest, ANegativeZeroOutputKeepsItsSign)
+{
+    setCoefficients(1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    setState(-0.125f, -0.25f, 0.5f, 0.5f);
+
+    const float y = section.filterSample(-0.0f);
+
+    EXPECT_EQ(y, 0.0f);
+    EXPECT_TRUE(std::signbit(y));
+    EXPECT_TRUE(std::signbit(section.yDelay1));
+}
+
 struct NonFiniteCase
 {
     const char* name;

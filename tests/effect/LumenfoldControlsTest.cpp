@@ -19,7 +19,7 @@ TEST(PhaserEffect, IdentifiesItselfAndItsEditor)
     EXPECT_TRUE(effect->hasEditor);
     EXPECT_FALSE(effect->instrumentMode);
     EXPECT_FALSE(effect->forwardOtherMidi);
-    EXPECT_FALSE(effect->blockProcessing);
+    EXPECT_TRUE(effect->blockProcessing);
     // No alpha wheel, LCD value or vector joystick: every option word is 0.
     for (int word = 0; word < CPlugIn::kEditorOptionCount; ++word) {
         EXPECT_EQ(effect->editorOptions[word], 0) << "word " << word;

@@ -788,21 +788,31 @@ TEST_F(Phaser, ProcessingAllocatesNothing)
         }
         EXPECT_EQ(AllocationCounter::allocations(), before) << "source " << source;
     }
+    // The block path too, on a block longer than its scratch and on a bus
+    // with more channels than a frame holds.
+    std::vector<float> channel(in);
+    std::vector<float> out(in.size());
+    float* inputs[6] = {channel.data(), channel.data(), channel.data(),
+                        channel.data(), channel.data(), channel.data()};
+    float* outputs[6] = {out.data(), out.data(), out.data(), out.data(), out.data(), out.data()};
+    for (Source source : {kNone, kLFO, kSelf}) {
+        for (float order : {0.0f, 1.0f}) {
+            set(kModSource, source);
+            set(kOrder, order);
+            const int64_t before = AllocationCounter::allocations();
+            effect->processBuffers(inputs, outputs, 2, static_cast<unsigned>(in.size()));
+            effect->processBuffers(inputs, outputs, 6, static_cast<unsigned>(in.size()));
+            EXPECT_EQ(AllocationCounter::allocations(), before) << "source " << source << ", order " << order;
+        }
+    }
 }
 
-TEST(PhaserPassThrough, BlockAndBufferCopiesAreVerbatim)
+// processBuffers is the block path, checked against processFrame in
+// LumenfoldBlockTest.cpp.
+TEST(PhaserPassThrough, SampleBufferCopiesAreVerbatim)
 {
     std::unique_ptr<CPlugIn> effect(createEffect());
-    float left[4] = {0.1f, -0.2f, 0.3f, -0.4f};
     float right[4] = {1.0f, 2.0f, 3.0f, 4.0f};
-    float outLeft[4] = {};
-    float outRight[4] = {};
-    float* inputs[2] = {left, right};
-    float* outputs[2] = {outLeft, outRight};
-    EXPECT_TRUE(effect->processBuffers(inputs, outputs, 2, 4));
-    EXPECT_EQ(std::vector<float>(outLeft, outLeft + 4), std::vector<float>(left, left + 4));
-    EXPECT_EQ(std::vector<float>(outRight, outRight + 4), std::vector<float>(right, right + 4));
-
     float copy[4] = {};
     EXPECT_TRUE(effect->processSampleBuffer(right, copy, 0, 0, 3));
     EXPECT_EQ(std::vector<float>(copy, copy + 4), (std::vector<float>{1.0f, 2.0f, 3.0f, 0.0f}));
