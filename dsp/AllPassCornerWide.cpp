@@ -5,6 +5,7 @@
 // each double step then covers eight corners rather than two. Chosen at load,
 // run on the audio thread; nothing here allocates or waits.
 #include <cstring>
+#include <immintrin.h>
 
 #include "AllPassCorner.h"
 
@@ -58,6 +59,17 @@ LUMENFOLD_EIGHT_LANES bool allLanes(Ints8 m)
     return (halves[0] | halves[1] | halves[2] | halves[3]) == 0;
 }
 
+// Eight doubles from `base` at whole-number steps `k` of `kStride` doubles:
+// one gather rather than eight extractions and loads, the same values.
+template <int kStride> LUMENFOLD_EIGHT_LANES Doubles8 gather(const double* base, Doubles8 k)
+{
+    // The masked form: the plain one's undefined start trips GCC 12's
+    // uninitialised-use warning.
+    const Ints8 index = __builtin_convertvector(k, Ints8) * kStride;
+    return reinterpret_cast<Doubles8>(_mm512_mask_i32gather_pd(
+        _mm512_setzero_pd(), 0xFF, reinterpret_cast<__m256i>(index), base, sizeof(double)));
+}
+
 template <typename Value> LUMENFOLD_EIGHT_LANES Value nearestWholeEight(Value v)
 {
     constexpr double kShift = 0x1.8p52;
@@ -89,10 +101,7 @@ __attribute__((target("avx512f"))) void AllPassCorner::firstOrderEights(const Fl
         const Doubles8 r = in - k * (1.0 / FastTan::kStepsPerRadian);
         const Doubles8 z = r * r;
         const Doubles8 s = r + r * z * ((1.0 / 3.0 + z * (2.0 / 15.0)) + z * z * (17.0 / 315.0));
-        Doubles8 t;
-        for (int j = 0; j < 8; ++j) {
-            t[j] = FastTan::table()[static_cast<int>(k[j])];
-        }
+        const Doubles8 t = gather<1>(FastTan::table(), k);
         const Doubles8 tangent = (t + s) / (1.0 - t * s);
         const Doubles8 bound = (tangent + 1.0) * (tangent + 2.0) * 0x1p-48;
         Floats8 kMinusOne;
@@ -131,13 +140,8 @@ __attribute__((target("avx512f"))) void AllPassCorner::secondOrderEights(const F
         const Doubles8 z = r * r;
         const Doubles8 cosR = 1.0 + (z * -0.5 + z * z * (1.0 / 24.0 - z * (1.0 / 720.0)));
         const Doubles8 sinR = r + r * z * (-1.0 / 6.0 + z * (1.0 / 120.0));
-        Doubles8 pc;
-        Doubles8 ps;
-        for (int j = 0; j < 8; ++j) {
-            const FastCos::Point& p = FastCos::points()[static_cast<int>(k[j])];
-            pc[j] = p.cos;
-            ps[j] = p.sin;
-        }
+        const Doubles8 pc = gather<sizeof(FastCos::Point) / sizeof(double)>(&FastCos::points()->cos, k);
+        const Doubles8 ps = gather<sizeof(FastCos::Point) / sizeof(double)>(&FastCos::points()->sin, k);
         Floats8 d;
         const Ints8 cosAgrees =
             roundsToOneFloat(pc * cosR - ps * sinR, Doubles8{} + FastCos::kVouchedWithin, d);
