@@ -6,6 +6,9 @@
 
 #include "Lanes.h"
 
+// WaveTableLFOWide.cpp: whether this processor runs the eight-lane reads.
+extern const bool kEightLaneTables;
+
 // Low-frequency oscillator reading seven precomputed single-period tables with
 // linear interpolation. Each step yields a normal output and a quadrature
 // output a quarter period ahead. All trigonometry happens in the constructor.
@@ -91,7 +94,12 @@ public:
         }
         // (-v) * 0.5 is -(v * 0.5) exactly: inverting is a sign on the scale.
         const float scale = invert ? -0.5f : 0.5f;
-        for (int g = 0; g < groups; ++g) {
+        int g = 0;
+        if (kEightLaneTables) {
+            g = groups / 2 * 2;
+            unipolarEights(table, before, out, groups / 2, scale);
+        }
+        for (; g < groups; ++g) {
             const Phase* at = before + 4 * g;
             const Floats4 position = {at[0].read, at[1].read, at[2].read, at[3].read};
             out[g] = readInterpolated(table, position) * scale + 0.5f;
@@ -116,6 +124,10 @@ public:
     uint32_t unipolar = 0;
 
 private:
+    // nextNormalFours' unipolar outputs for `pairs` pairs of fours, eight
+    // lanes at a time: AVX2 only (WaveTableLFOWide.cpp).
+    static void unipolarEights(const float* table, const Phase* before, Floats4* out, int pairs, float scale);
+
     // A restored project may hold any increment; never read outside the table.
     float stepSize() const { return std::isfinite(increment) ? increment : 0.0f; }
 
