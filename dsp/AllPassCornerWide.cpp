@@ -61,13 +61,35 @@ LUMENFOLD_EIGHT_LANES bool allLanes(Ints8 m)
 
 // Eight doubles from `base` at whole-number steps `k` of `kStride` doubles:
 // one gather rather than eight extractions and loads, the same values.
-template <int kStride> LUMENFOLD_EIGHT_LANES Doubles8 gather(const double* base, Doubles8 k)
+template <int kStride> LUMENFOLD_EIGHT_LANES Doubles8 gather(const double* base, Ints8 k)
 {
     // The masked form: the plain one's undefined start trips GCC 12's
     // uninitialised-use warning.
-    const Ints8 index = __builtin_convertvector(k, Ints8) * kStride;
+    const Ints8 index = k * kStride;
     return reinterpret_cast<Doubles8>(_mm512_mask_i32gather_pd(
         _mm512_setzero_pd(), 0xFF, reinterpret_cast<__m256i>(index), base, sizeof(double)));
+}
+
+// Neighbouring corners share a few table points: where all eight lanes' `k`
+// lie within the eight points from their lowest, `lowest` and each lane's
+// distance from it, so that the points come in by a load or two and a
+// shuffle, cheaper than a gather and the same values. False where they are
+// further apart, or too near the end of a table of `points` points.
+LUMENFOLD_EIGHT_LANES bool withinEight(Ints8 k, int points, int& lowest, Mask8& distance)
+{
+    Ints8 m = k;
+    Ints8 turned = __builtin_shufflevector(m, m, 4, 5, 6, 7, 0, 1, 2, 3);
+    m = m < turned ? m : turned;
+    turned = __builtin_shufflevector(m, m, 2, 3, 0, 1, 6, 7, 4, 5);
+    m = m < turned ? m : turned;
+    turned = __builtin_shufflevector(m, m, 1, 0, 3, 2, 5, 4, 7, 6);
+    m = m < turned ? m : turned;
+    lowest = m[0];
+    using Unsigned8 = uint32_t __attribute__((vector_size(32)));
+    const Unsigned8 apart = reinterpret_cast<Unsigned8>(k - lowest);
+    const __m256i far = reinterpret_cast<__m256i>(apart > 7u);
+    distance = __builtin_convertvector(apart, Mask8);
+    return static_cast<uint32_t>(lowest) <= static_cast<uint32_t>(points - 8) && _mm256_testz_si256(far, far);
 }
 
 template <typename Value> LUMENFOLD_EIGHT_LANES Value nearestWholeEight(Value v)
@@ -101,7 +123,7 @@ __attribute__((target("avx512f"))) void AllPassCorner::firstOrderEights(const Fl
         const Doubles8 r = in - k * (1.0 / FastTan::kStepsPerRadian);
         const Doubles8 z = r * r;
         const Doubles8 s = r + r * z * ((1.0 / 3.0 + z * (2.0 / 15.0)) + z * z * (17.0 / 315.0));
-        const Doubles8 t = gather<1>(FastTan::table(), k);
+        const Doubles8 t = gather<1>(FastTan::table(), __builtin_convertvector(k, Ints8));
         const Doubles8 tangent = (t + s) / (1.0 - t * s);
         const Doubles8 bound = (tangent + 1.0) * (tangent + 2.0) * 0x1p-48;
         Floats8 kMinusOne;
@@ -140,8 +162,29 @@ __attribute__((target("avx512f"))) void AllPassCorner::secondOrderEights(const F
         const Doubles8 z = r * r;
         const Doubles8 cosR = 1.0 + (z * -0.5 + z * z * (1.0 / 24.0 - z * (1.0 / 720.0)));
         const Doubles8 sinR = r + r * z * (-1.0 / 6.0 + z * (1.0 / 120.0));
-        const Doubles8 pc = gather<sizeof(FastCos::Point) / sizeof(double)>(&FastCos::points()->cos, k);
-        const Doubles8 ps = gather<sizeof(FastCos::Point) / sizeof(double)>(&FastCos::points()->sin, k);
+        const Ints8 index = __builtin_convertvector(k, Ints8);
+        int firstPoint;
+        Mask8 distance;
+        Doubles8 pc;
+        Doubles8 ps;
+        if (withinEight(index, FastCos::kPoints, firstPoint, distance)) {
+            // Points firstPoint to firstPoint + 7: cos and sin side by side.
+            Doubles8 front;
+            Doubles8 back;
+            std::memcpy(&front, &FastCos::points()[firstPoint], sizeof front);
+            std::memcpy(&back, &FastCos::points()[firstPoint + 4], sizeof back);
+            const Mask8 cosAt = distance + distance;
+            pc = reinterpret_cast<Doubles8>(_mm512_permutex2var_pd(reinterpret_cast<__m512d>(front),
+                                                                   reinterpret_cast<__m512i>(cosAt),
+                                                                   reinterpret_cast<__m512d>(back)));
+            ps = reinterpret_cast<Doubles8>(_mm512_permutex2var_pd(reinterpret_cast<__m512d>(front),
+                                                                   reinterpret_cast<__m512i>(cosAt + 1),
+                                                                   reinterpret_cast<__m512d>(back)));
+        } else {
+            constexpr int kStride = sizeof(FastCos::Point) / sizeof(double);
+            pc = gather<kStride>(&FastCos::points()->cos, index);
+            ps = gather<kStride>(&FastCos::points()->sin, index);
+        }
         Floats8 d;
         const Ints8 cosAgrees =
             roundsToOneFloat(pc * cosR - ps * sinR, Doubles8{} + FastCos::kVouchedWithin, d);
