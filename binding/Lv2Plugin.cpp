@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "BlockSlices.h"
+#include "MakeProcessor.h"
 #include "Vst2MidiTranslation.h"
 #include "lv2/atom/util.h"
 #include "lv2/buf-size/buf-size.h"
@@ -88,19 +89,7 @@ Lv2Plugin* Lv2Plugin::create(IPluginFactory* factory, const TUID classId, double
 
 bool Lv2Plugin::start(IPluginFactory* factory, const TUID classId)
 {
-    void* object = nullptr;
-    if (factory->createInstance(reinterpret_cast<FIDString>(classId), IComponent::iid, &object) !=
-            kResultOk ||
-        !object) {
-        return false;
-    }
-    component = static_cast<IComponent*>(object);
-    if (component->queryInterface(IAudioProcessor::iid, reinterpret_cast<void**>(&processor)) != kResultOk ||
-        component->queryInterface(IEditController::iid, reinterpret_cast<void**>(&controller)) != kResultOk) {
-        return false;
-    }
-    component->queryInterface(IMidiMapping::iid, reinterpret_cast<void**>(&midiMapping));
-    if (component->initialize(nullptr) != kResultOk) {
+    if (!makeProcessor(factory, classId, component, processor, controller, midiMapping)) {
         return false;
     }
     SpeakerArrangement stereo = SpeakerArr::kStereo;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BlockSlices.h"
+#include "MakeProcessor.h"
 #include "ProcessorIds.h"
 #include "TextConversion.h"
 #include "Vst2MidiTranslation.h"
@@ -92,19 +93,7 @@ bool Vst2Wrapper::start(IPluginFactory* factory, const TUID classId)
         factory2->release();
     }
 
-    void* object = nullptr;
-    if (factory->createInstance(reinterpret_cast<FIDString>(classId), IComponent::iid, &object) !=
-            kResultOk ||
-        !object) {
-        return false;
-    }
-    component = static_cast<IComponent*>(object);
-    if (component->queryInterface(IAudioProcessor::iid, reinterpret_cast<void**>(&processor)) != kResultOk ||
-        component->queryInterface(IEditController::iid, reinterpret_cast<void**>(&controller)) != kResultOk) {
-        return false;
-    }
-    component->queryInterface(IMidiMapping::iid, reinterpret_cast<void**>(&midiMapping));
-    if (component->initialize(nullptr) != kResultOk) {
+    if (!Quillon::makeProcessor(factory, classId, component, processor, controller, midiMapping)) {
         return false;
     }
     controller->setComponentHandler(this);

@@ -11,6 +11,7 @@
 
 #include "Lv2Host.h"
 #include "lv2/core/lv2.h"
+#include "TestEffectCalls.h"
 #include "TestEffectLog.h"
 
 namespace {
@@ -35,49 +36,16 @@ TestEffectLog* logOf(const std::string& variant)
     return function ? function() : nullptr;
 }
 
-std::string describe(const TestEffectCall& call)
-{
-    const std::string a = std::to_string(call.a);
-    const std::string b = std::to_string(call.b);
-    const std::string c = std::to_string(call.c);
-    const std::string d = std::to_string(call.d);
-    switch (call.kind) {
-    case TestEffectCall::kControlChanged:
-        return "controlChanged(" + a + ")";
-    case TestEffectCall::kNoteOn:
-        return "noteOn(" + a + "," + b + "," + c + ")";
-    case TestEffectCall::kNoteOff:
-        return "noteOff(" + a + "," + b + "," + c + "," + d + ")";
-    case TestEffectCall::kModWheel:
-        return "modWheel(" + a + "," + b + ")";
-    case TestEffectCall::kPitchBend: {
-        char bend[32];
-        std::snprintf(bend, sizeof bend, "%.9g", static_cast<double>(call.f));
-        return "pitchBend(" + a + "," + b + "," + bend + ")";
-    }
-    case TestEffectCall::kMidiClock:
-        return "midiClock";
-    case TestEffectCall::kMidiMessage:
-        return "midiMessage(" + a + "," + b + "," + c + "," + d + ")";
-    case TestEffectCall::kProcessBuffers:
-        return "processBuffers(" + a + "," + b + ")";
-    default:
-        return {};
-    }
-}
+// What reaches the effect from the host's events: its control changes and
+// MIDI, without the per-block calls.
+const std::vector<int> kEventCalls = {TestEffectCall::kControlChanged, TestEffectCall::kNoteOn,
+                                      TestEffectCall::kNoteOff,        TestEffectCall::kModWheel,
+                                      TestEffectCall::kPitchBend,      TestEffectCall::kMidiClock,
+                                      TestEffectCall::kMidiMessage};
 
 std::vector<std::string> calls(const TestEffectLog& log, bool buffersOnly)
 {
-    std::vector<std::string> result;
-    for (int i = 0; i < log.count; ++i) {
-        const int kind = log.calls[i].kind;
-        if (buffersOnly ? kind == TestEffectCall::kProcessBuffers
-                        : kind != TestEffectCall::kProcessFrame && kind != TestEffectCall::kProcessBuffers &&
-                              kind != TestEffectCall::kPrepare && kind != TestEffectCall::kActivate) {
-            result.push_back(describe(log.calls[i]));
-        }
-    }
-    return result;
+    return TestHost::calls(log, buffersOnly ? std::vector<int>{TestEffectCall::kProcessBuffers} : kEventCalls);
 }
 
 struct Buffers

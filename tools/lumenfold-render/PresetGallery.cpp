@@ -27,11 +27,6 @@ constexpr int kCellWidth = static_cast<int>(SonogramLayout::kWidth * kScale);
 constexpr int kCellHeight = static_cast<int>(SonogramLayout::kHeight * kScale);
 constexpr int kHeader = 44;
 
-struct ContextDestroy
-{
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-
 // One preset's demo through a fresh instance, drawn without a title.
 SonogramSurface renderPreset(const Options& options, const FactoryPreset& preset, std::string& error)
 {
@@ -59,15 +54,6 @@ SonogramSurface renderPreset(const Options& options, const FactoryPreset& preset
     return sonogram.picture("", error);
 }
 
-void drawTitle(cairo_t* cr, double x, double y, const std::string& text, double size)
-{
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    cairo_move_to(cr, x - extents.x_bearing, y - extents.height / 2 - extents.y_bearing);
-    cairo_show_text(cr, text.c_str());
-}
-
 } // namespace
 
 int writePresetGallery(const Options& options, std::FILE* messages, std::string& error)
@@ -90,7 +76,8 @@ int writePresetGallery(const Options& options, std::FILE* messages, std::string&
     char heading[160];
     std::snprintf(heading, sizeof heading, "Lumenfold's factory presets on the demo (a chord with noise, %g s)",
                   options.demoSeconds);
-    drawTitle(cr, SonogramLayout::kLeft * kScale, kHeader / 2.0, heading, 18);
+    cairo_set_font_size(cr, 18);
+    drawAlignedText(cr, SonogramLayout::kLeft * kScale, kHeader / 2.0, heading, 0.0, 0.5);
 
     for (std::size_t n = 0; n < presets.size(); ++n) {
         const SonogramSurface picture = renderPreset(options, presets[n], error);
@@ -107,8 +94,9 @@ int writePresetGallery(const Options& options, std::FILE* messages, std::string&
         cairo_paint(cr);
         cairo_restore(cr);
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-        drawTitle(cr, x + SonogramLayout::kLeft * kScale, y + SonogramLayout::kTop * kScale / 2.0,
-                  presets[n].name, 15);
+        cairo_set_font_size(cr, 15);
+        drawAlignedText(cr, x + SonogramLayout::kLeft * kScale, y + SonogramLayout::kTop * kScale / 2.0,
+                        presets[n].name, 0.0, 0.5);
         std::fprintf(messages, "preset: %s\n", presets[n].name);
     }
 

@@ -41,11 +41,6 @@ Colour colourAt(double t)
             stops[i].b + (stops[i + 1].b - stops[i].b) * f};
 }
 
-struct ContextDestroy
-{
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-
 // Each pixel column shows the mean of the columns centred within it, or,
 // where none is, the column centred nearest.
 void paintPlot(unsigned char* pixels, int stride, const std::vector<const float*>& columns,
@@ -95,15 +90,6 @@ void paintPlot(unsigned char* pixels, int stride, const std::vector<const float*
     }
 }
 
-void drawText(cairo_t* cr, double x, double y, const char* text, double alignX = 0.0, double alignY = 0.0)
-{
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text, &extents);
-    cairo_move_to(cr, x - extents.width * alignX - extents.x_bearing,
-                  y - extents.height * alignY - extents.y_bearing);
-    cairo_show_text(cr, text);
-}
-
 void drawFrequencyAxis(cairo_t* cr, int sampleRate)
 {
     const FrequencyScale scale(sampleRate);
@@ -122,7 +108,7 @@ void drawFrequencyAxis(cairo_t* cr, int sampleRate)
             cairo_stroke(cr);
             char label[32];
             std::snprintf(label, sizeof label, hz >= 1000 ? "%gk" : "%g", hz >= 1000 ? hz / 1000 : hz);
-            drawText(cr, kLeft - 8, y, label, 1.0, 0.5);
+            drawAlignedText(cr, kLeft - 8, y, label, 1.0, 0.5);
         }
     }
 }
@@ -140,18 +126,18 @@ void drawTimeAxis(cairo_t* cr, double seconds)
         cairo_stroke(cr);
         char label[32];
         std::snprintf(label, sizeof label, tick < 1.0 ? "%.1f" : "%.0f", t);
-        drawText(cr, x, kTop + kPlotHeight + 8, label, 0.5, 0.0);
+        drawAlignedText(cr, x, kTop + kPlotHeight + 8, label, 0.5, 0.0);
     }
 }
 
 void drawAxisTitles(cairo_t* cr)
 {
     cairo_set_font_size(cr, 13);
-    drawText(cr, kLeft + kPlotWidth / 2.0, kHeight - 18, "time (s)", 0.5, 0.5);
+    drawAlignedText(cr, kLeft + kPlotWidth / 2.0, kHeight - 18, "time (s)", 0.5, 0.5);
     cairo_save(cr);
     cairo_translate(cr, 18, kTop + kPlotHeight / 2.0);
     cairo_rotate(cr, -kPi / 2);
-    drawText(cr, 0, 0, "frequency (Hz)", 0.5, 0.5);
+    drawAlignedText(cr, 0, 0, "frequency (Hz)", 0.5, 0.5);
     cairo_restore(cr);
 }
 
@@ -171,12 +157,21 @@ void drawLegend(cairo_t* cr)
         const double y = kTop + (kPlotHeight - 1) * (kCeilingDb - db) / (kCeilingDb - kFloorDb);
         char label[16];
         std::snprintf(label, sizeof label, "%.0f", db);
-        drawText(cr, barX + 24, y, label, 0.0, 0.5);
+        drawAlignedText(cr, barX + 24, y, label, 0.0, 0.5);
     }
-    drawText(cr, barX + 9, kTop - 10, "dB", 0.5, 0.5);
+    drawAlignedText(cr, barX + 9, kTop - 10, "dB", 0.5, 0.5);
 }
 
 } // namespace
+
+void drawAlignedText(cairo_t* cr, double x, double y, const char* text, double alignX, double alignY)
+{
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text, &extents);
+    cairo_move_to(cr, x - extents.width * alignX - extents.x_bearing,
+                  y - extents.height * alignY - extents.y_bearing);
+    cairo_show_text(cr, text);
+}
 
 SonogramSurface drawSonogram(const SonogramColumns& columns, const std::string& title, std::string& error)
 {
@@ -205,7 +200,7 @@ SonogramSurface drawSonogram(const SonogramColumns& columns, const std::string& 
     drawAxisTitles(cr);
     drawLegend(cr);
     cairo_set_font_size(cr, 15);
-    drawText(cr, kLeft, kTop / 2.0 - 2, title.c_str(), 0.0, 0.5);
+    drawAlignedText(cr, kLeft, kTop / 2.0 - 2, title.c_str(), 0.0, 0.5);
     return surface;
 }
 

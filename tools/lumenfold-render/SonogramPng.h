@@ -25,6 +25,14 @@ struct SurfaceDestroy
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
 using SonogramSurface = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
+struct ContextDestroy
+{
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+
+// Text in the current font at (x, y), its ink box aligned there by the
+// fractions given: 0 left or top, 0.5 centred, 1 right or bottom.
+void drawAlignedText(cairo_t* cr, double x, double y, const char* text, double alignX = 0.0, double alignY = 0.0);
 
 // The picture drawn in memory, SonogramLayout::kWidth by kHeight; null, with
 // cairo's reason, when it cannot be.
