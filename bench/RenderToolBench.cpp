@@ -125,6 +125,11 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Ten minutes written as a new file (the `replacing` argument 0), as a first
+// render does, and over the file the run before wrote (1). Putting a file in
+// place over another makes the file system allocate and start writing out
+// all of the new one and drop the old one first, on the tool's thread: its
+// own figure, apart from the tool's.
 void BM_RenderTenMinutes(benchmark::State& state)
 {
     static const bool made = makeInput();
@@ -132,11 +137,18 @@ void BM_RenderTenMinutes(benchmark::State& state)
         state.SkipWithError("cannot write the input file");
         return;
     }
+    const bool replacing = state.range(0) != 0;
     const std::vector<const char*> arguments = {
         "--quiet", "--set",    "Mod Source=LFO", "--set",         "ORDER=SECOND", "--set",        "Rate=0.5",
         "--set",   "Depth=50", "--set",          "Resonance=100", kInput.c_str(), kOutput.c_str()};
     Run run{};
     for (auto _ : state) {
+        if (!replacing) {
+            state.PauseTiming();
+            std::remove(kOutput.c_str());
+            sync();
+            state.ResumeTiming();
+        }
         if (!runTool(arguments, run)) {
             state.SkipWithError("the tool failed");
             return;
@@ -148,7 +160,8 @@ void BM_RenderTenMinutes(benchmark::State& state)
     state.counters["processing_s"] = run.processingSeconds;
     state.counters["whole_over_processing"] = run.wallSeconds / run.processingSeconds;
 }
-BENCHMARK(BM_RenderTenMinutes)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RenderTenMinutes)->ArgName("replacing")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kSecond);
 
 // The demo as a user renders it, no picture: its render against the
 // processing inside it, medians of many runs. Each run writes a new file, as a

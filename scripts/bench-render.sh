@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and times lumenfold-render as a user runs it: on a
-# ten-minute 16-bit stereo file (a second-order LFO sweep), printing the
-# medians of its peak memory and of its whole run beside the plug-in's
-# processing inside it; and on the built-in demo, printing the medians of its
-# render (the tool's own figure) beside the processing inside it.
+# ten-minute 16-bit stereo file (a second-order LFO sweep), written as a new
+# file and over the last run's, printing the medians of its peak memory and
+# of its whole run beside the plug-in's processing inside it; and on the
+# built-in demo, printing the medians of its render (the tool's own figure)
+# beside the processing inside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,12 +23,14 @@ import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 def median(name):
     return next(r for r in runs if r["run_name"].startswith(name) and r.get("aggregate_name") == "median")
-ten = median("BM_RenderTenMinutes")
-print("lumenfold-render, 10 minutes of 16-bit stereo at 48 kHz, medians of", ten["repetitions"], "runs")
-print(f"peak memory            {ten['peak_mb']:8.1f} MB")
-print(f"whole run              {ten['whole_s']:8.3f} s")
-print(f"processing alone       {ten['processing_s']:8.3f} s")
-print(f"whole / processing     {ten['whole_over_processing']:8.2f}")
+fresh = median("BM_RenderTenMinutes/replacing:0")
+replacing = median("BM_RenderTenMinutes/replacing:1")
+print("lumenfold-render, 10 minutes of 16-bit stereo at 48 kHz, medians of", fresh["repetitions"], "runs")
+print(f"{'':23}{'new file':>10}{'replacing':>11}")
+print(f"{'peak memory (MB)':23}{fresh['peak_mb']:10.1f}{replacing['peak_mb']:11.1f}")
+print(f"{'whole run (s)':23}{fresh['whole_s']:10.3f}{replacing['whole_s']:11.3f}")
+print(f"{'processing alone (s)':23}{fresh['processing_s']:10.3f}{replacing['processing_s']:11.3f}")
+print(f"{'whole / processing':23}{fresh['whole_over_processing']:10.2f}{replacing['whole_over_processing']:11.2f}")
 demo = median("BM_RenderDemo")
 print("lumenfold-render --quiet --demo OUT.wav (6 s of stereo at 48 kHz), medians of",
       demo["repetitions"], "x", int(demo["runs"]), "runs")
