@@ -2,9 +2,9 @@
 // processor with AVX-512: a copy on purpose of firstOrderFour and
 // secondOrderFour (with FastTan's, FastCos' and roundsToOneFloat's lane code),
 // the same IEEE operations in the same order lane by lane, so the same bits;
-// each double step then covers eight corners rather than two. Chosen at load,
-// run on the audio thread; nothing here allocates or waits.
-#include <cstring>
+// each double step then covers eight corners rather than two, and the lanes'
+// checks go to mask registers rather than through vectors and back. Chosen at
+// load, run on the audio thread; nothing here allocates or waits.
 #include <immintrin.h>
 
 #include "AllPassCorner.h"
@@ -16,58 +16,59 @@ using Ints8 = int32_t __attribute__((vector_size(32)));
 using Doubles8 = double __attribute__((vector_size(64)));
 using Mask8 = int64_t __attribute__((vector_size(64)));
 
+// Mask registers for 256-bit comparisons too (VL): every AVX-512 processor
+// but the first few has them.
 bool hasEightLanes()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
 }
 
-#define LUMENFOLD_EIGHT_LANES __attribute__((target("avx512f"), always_inline)) inline
+#define LUMENFOLD_EIGHT_LANES __attribute__((target("avx512f,avx512vl"), always_inline)) inline
+
+// GCC 12's plain forms of these start from an undefined register, which
+// trips its uninitialised-use warning; all lanes kept, the masked forms are
+// the same instructions.
+constexpr __mmask8 kAll = 0xFF;
 
 // _mm_max_pd(v, lowest) then _mm_min_pd(.., highest): a NaN lane becomes `lowest`.
 LUMENFOLD_EIGHT_LANES Doubles8 within(Doubles8 v, double lowest, double highest)
 {
-    const Doubles8 lo = Doubles8{} + lowest;
-    const Doubles8 hi = Doubles8{} + highest;
-    const Doubles8 m = v > lo ? v : lo;
-    return m < hi ? m : hi;
+    return _mm512_maskz_min_pd(kAll, _mm512_maskz_max_pd(kAll, v, _mm512_set1_pd(lowest)),
+                               _mm512_set1_pd(highest));
 }
 
-LUMENFOLD_EIGHT_LANES Doubles8 magnitude(Doubles8 v)
+LUMENFOLD_EIGHT_LANES Doubles8 magnitude(Doubles8 v) { return _mm512_abs_pd(v); }
+
+// One conversion each way for all eight lanes.
+LUMENFOLD_EIGHT_LANES Doubles8 widen(Floats8 v) { return _mm512_maskz_cvtps_pd(kAll, v); }
+LUMENFOLD_EIGHT_LANES Floats8 narrow(Doubles8 v) { return _mm512_maskz_cvtpd_ps(kAll, v); }
+
+LUMENFOLD_EIGHT_LANES Floats8 load(const Floats4* at)
 {
-    return reinterpret_cast<Doubles8>(reinterpret_cast<Mask8>(v) & INT64_MAX);
+    return _mm256_loadu_ps(reinterpret_cast<const float*>(at));
 }
-
-LUMENFOLD_EIGHT_LANES Ints8 lanes(Mask8 m) { return __builtin_convertvector(m, Ints8); }
-
-LUMENFOLD_EIGHT_LANES Floats8 narrow(Doubles8 v) { return __builtin_convertvector(v, Floats8); }
+LUMENFOLD_EIGHT_LANES void store(Floats4* at, Floats8 v)
+{
+    _mm256_storeu_ps(reinterpret_cast<float*>(at), v);
+}
 
 // roundsToOneFloat's lanes: the lower end's float, and where both ends agree.
-LUMENFOLD_EIGHT_LANES Ints8 roundsToOneFloat(Doubles8 value, Doubles8 bound, Floats8& rounded)
+LUMENFOLD_EIGHT_LANES __mmask8 roundsToOneFloat(Doubles8 value, Doubles8 bound, Floats8& rounded)
 {
     const Floats8 below = narrow(value - bound);
     const Floats8 above = narrow(value + bound);
     rounded = below;
-    return below == above;
-}
-
-LUMENFOLD_EIGHT_LANES bool allLanes(Ints8 m)
-{
-    const Ints8 none = m == 0;
-    uint64_t halves[4];
-    std::memcpy(halves, &none, sizeof halves);
-    return (halves[0] | halves[1] | halves[2] | halves[3]) == 0;
+    return _mm256_cmp_ps_mask(below, above, _CMP_EQ_OQ);
 }
 
 // Eight doubles from `base` at whole-number steps `k` of `kStride` doubles:
 // one gather rather than eight extractions and loads, the same values.
 template <int kStride> LUMENFOLD_EIGHT_LANES Doubles8 gather(const double* base, Ints8 k)
 {
-    // The masked form: the plain one's undefined start trips GCC 12's
-    // uninitialised-use warning.
     const Ints8 index = k * kStride;
     return reinterpret_cast<Doubles8>(_mm512_mask_i32gather_pd(
-        _mm512_setzero_pd(), 0xFF, reinterpret_cast<__m256i>(index), base, sizeof(double)));
+        _mm512_setzero_pd(), kAll, reinterpret_cast<__m256i>(index), base, sizeof(double)));
 }
 
 // Neighbouring corners share a few table points: where all eight lanes' `k`
@@ -85,11 +86,10 @@ LUMENFOLD_EIGHT_LANES bool withinEight(Ints8 k, int points, int& lowest, Mask8& 
     turned = __builtin_shufflevector(m, m, 1, 0, 3, 2, 5, 4, 7, 6);
     m = m < turned ? m : turned;
     lowest = m[0];
-    using Unsigned8 = uint32_t __attribute__((vector_size(32)));
-    const Unsigned8 apart = reinterpret_cast<Unsigned8>(k - lowest);
-    const __m256i far = reinterpret_cast<__m256i>(apart > 7u);
-    distance = __builtin_convertvector(apart, Mask8);
-    return static_cast<uint32_t>(lowest) <= static_cast<uint32_t>(points - 8) && _mm256_testz_si256(far, far);
+    const __m256i apart = reinterpret_cast<__m256i>(k - lowest);
+    distance = reinterpret_cast<Mask8>(_mm512_maskz_cvtepu32_epi64(kAll, apart));
+    return static_cast<uint32_t>(lowest) <= static_cast<uint32_t>(points - 8) &&
+           _mm256_cmpgt_epu32_mask(apart, _mm256_set1_epi32(7)) == 0;
 }
 
 template <typename Value> LUMENFOLD_EIGHT_LANES Value nearestWholeEight(Value v)
@@ -103,21 +103,21 @@ template <typename Value> LUMENFOLD_EIGHT_LANES Value nearestWholeEight(Value v)
 extern const bool kEightLaneCorners;
 const bool kEightLaneCorners = hasEightLanes();
 
-__attribute__((target("avx512f"))) void AllPassCorner::firstOrderEights(const Floats4* fc, Floats4* c,
-                                                                        int pairs) const
+__attribute__((target("avx512f,avx512vl"))) void AllPassCorner::firstOrderEights(const Floats4* fc,
+                                                                                 Floats4* c, int pairs) const
 {
     for (int i = 0; i < pairs; ++i, fc += 2, c += 2) {
-        Floats8 f;
-        std::memcpy(&f, fc, sizeof f);
+        const Floats8 f = load(fc);
         // firstOrderFour: _mm_min_ps(highest, _mm_max_ps(lowest, fc)).
         const Floats8 lowest = Floats8{} + kLowestFirstOrderHz;
         const Floats8 highest = Floats8{} + highestFirstOrderHz;
         const Floats8 raised = lowest > f ? lowest : f;
         const Floats8 held = highest < raised ? highest : raised;
-        const Doubles8 x = __builtin_convertvector(held, Doubles8) * piOverFs;
+        const Doubles8 x = widen(held) * piOverFs;
 
         // FastTan::floatTerms and its two-lane evaluate.
-        const Mask8 inside = (x >= 0.0) & (x < FastTan::kDomainEnd);
+        const __mmask8 inside = _mm512_cmp_pd_mask(x, _mm512_setzero_pd(), _CMP_GE_OQ) &
+                                _mm512_cmp_pd_mask(x, _mm512_set1_pd(FastTan::kDomainEnd), _CMP_LT_OQ);
         const Doubles8 in = within(x, 0.0, FastTan::kDomainEnd - 0x1p-40);
         const Doubles8 k = nearestWholeEight(in * static_cast<double>(FastTan::kStepsPerRadian));
         const Doubles8 r = in - k * (1.0 / FastTan::kStepsPerRadian);
@@ -128,34 +128,33 @@ __attribute__((target("avx512f"))) void AllPassCorner::firstOrderEights(const Fl
         const Doubles8 bound = (tangent + 1.0) * (tangent + 2.0) * 0x1p-48;
         Floats8 kMinusOne;
         Floats8 kPlusOne;
-        const Ints8 minusAgrees = roundsToOneFloat(tangent - 1.0, bound, kMinusOne);
-        const Ints8 plusAgrees = roundsToOneFloat(tangent + 1.0, bound, kPlusOne);
-        const Ints8 fast = lanes(inside) & minusAgrees & plusAgrees;
+        const __mmask8 minusAgrees = roundsToOneFloat(tangent - 1.0, bound, kMinusOne);
+        const __mmask8 plusAgrees = roundsToOneFloat(tangent + 1.0, bound, kPlusOne);
+        const unsigned fast = inside & minusAgrees & plusAgrees;
         Floats8 terms = kMinusOne / kPlusOne;
-        if (!allLanes(fast)) {
+        if (fast != 0xFF) {
             for (int j = 0; j < 8; ++j) {
-                if (!fast[j]) {
+                if (!(fast >> j & 1)) {
                     terms[j] = libraryC(firstOrderCorner(f[j]));
                 }
             }
         }
-        std::memcpy(c, &terms, sizeof terms);
+        store(c, terms);
     }
 }
 
-__attribute__((target("avx512f"))) void AllPassCorner::secondOrderEights(const Floats4* fc, float scale,
-                                                                         Floats4* b, int pairs) const
+__attribute__((target("avx512f,avx512vl"))) void
+AllPassCorner::secondOrderEights(const Floats4* fc, float scale, Floats4* b, int pairs) const
 {
     for (int i = 0; i < pairs; ++i, fc += 2, b += 2) {
-        Floats8 f;
-        std::memcpy(&f, fc, sizeof f);
-        const Doubles8 angle = __builtin_convertvector(f, Doubles8) * twoPiOverFs;
+        const Floats8 f = load(fc);
+        const Doubles8 angle = widen(f) * twoPiOverFs;
         Floats8 w;
-        const Ints8 angleAgrees = roundsToOneFloat(angle, magnitude(angle) * kAngleVouchedWithin, w);
+        const __mmask8 angleAgrees = roundsToOneFloat(angle, magnitude(angle) * kAngleVouchedWithin, w);
 
         // FastCos::floatCos and its two-lane evaluate.
-        const Doubles8 a = magnitude(__builtin_convertvector(w, Doubles8));
-        const Mask8 inside = a < FastCos::kDomainEnd;
+        const Doubles8 a = magnitude(widen(w));
+        const __mmask8 inside = _mm512_cmp_pd_mask(a, _mm512_set1_pd(FastCos::kDomainEnd), _CMP_LT_OQ);
         const Doubles8 in = within(a, 0.0, FastCos::kDomainEnd - 0x1p-40);
         const Doubles8 k = nearestWholeEight(in * static_cast<double>(FastCos::kStepsPerRadian));
         const Doubles8 r = in - k * (1.0 / FastCos::kStepsPerRadian);
@@ -169,34 +168,28 @@ __attribute__((target("avx512f"))) void AllPassCorner::secondOrderEights(const F
         Doubles8 ps;
         if (withinEight(index, FastCos::kPoints, firstPoint, distance)) {
             // Points firstPoint to firstPoint + 7: cos and sin side by side.
-            Doubles8 front;
-            Doubles8 back;
-            std::memcpy(&front, &FastCos::points()[firstPoint], sizeof front);
-            std::memcpy(&back, &FastCos::points()[firstPoint + 4], sizeof back);
-            const Mask8 cosAt = distance + distance;
-            pc = reinterpret_cast<Doubles8>(_mm512_permutex2var_pd(reinterpret_cast<__m512d>(front),
-                                                                   reinterpret_cast<__m512i>(cosAt),
-                                                                   reinterpret_cast<__m512d>(back)));
-            ps = reinterpret_cast<Doubles8>(_mm512_permutex2var_pd(reinterpret_cast<__m512d>(front),
-                                                                   reinterpret_cast<__m512i>(cosAt + 1),
-                                                                   reinterpret_cast<__m512d>(back)));
+            const __m512d front = _mm512_loadu_pd(&FastCos::points()[firstPoint].cos);
+            const __m512d back = _mm512_loadu_pd(&FastCos::points()[firstPoint + 4].cos);
+            const __m512i cosAt = reinterpret_cast<__m512i>(distance + distance);
+            pc = _mm512_permutex2var_pd(front, cosAt, back);
+            ps = _mm512_permutex2var_pd(front, _mm512_add_epi64(cosAt, _mm512_set1_epi64(1)), back);
         } else {
             constexpr int kStride = sizeof(FastCos::Point) / sizeof(double);
             pc = gather<kStride>(&FastCos::points()->cos, index);
             ps = gather<kStride>(&FastCos::points()->sin, index);
         }
         Floats8 d;
-        const Ints8 cosAgrees =
+        const __mmask8 cosAgrees =
             roundsToOneFloat(pc * cosR - ps * sinR, Doubles8{} + FastCos::kVouchedWithin, d);
-        const Ints8 fast = angleAgrees & lanes(inside) & cosAgrees;
+        const unsigned fast = angleAgrees & inside & cosAgrees;
         Floats8 terms = scale * d;
-        if (!allLanes(fast)) {
+        if (fast != 0xFF) {
             for (int j = 0; j < 8; ++j) {
-                if (!fast[j]) {
+                if (!(fast >> j & 1)) {
                     terms[j] = scale * libraryD(f[j]);
                 }
             }
         }
-        std::memcpy(b, &terms, sizeof terms);
+        store(b, terms);
     }
 }
