@@ -157,9 +157,7 @@ void CLumenfold::sweepAhead()
     Floats4 fc[SweepAhead::kLongestRun / 4];
     const int groups = count / 4;
     m_Oscillator.nextNormalFours(phases, fc, groups);
-    for (int i = 0; i < groups; ++i) {
-        fc[i] = sweepFrequencies(fc[i]);
-    }
+    sweep().corners(fc, groups);
     if (secondOrder) {
         corners.secondOrderRun(fc, m_fQ, terms, groups);
     } else {

@@ -6,6 +6,7 @@
 #include "dsp/BiQuad.h"
 #include "dsp/Lanes.h"
 #include "dsp/RunawayGuard.h"
+#include "dsp/SweepRun.h"
 #include "dsp/WaveTableLFO.h"
 #include "effect/PerCent.h"
 #include "effect/SweepAhead.h"
@@ -94,14 +95,8 @@ private:
     template <Moving kMoving>
     void filterPiece(const float* left, const float* right, float* outLeft, float* outRight, unsigned frames);
 
-    // sweepFrequency for four modulations: the same roundings, lane by lane.
-    Floats4 sweepFrequencies(Floats4 mod)
-    {
-        const Floats4 span = (m_fSweepMaxHz - m_fSweepMinHz) * mod;
-        const double share = m_DepthShare.of(m_fModDepth);
-        const double lowest = m_fSweepMinHz;
-        return narrow(widenLow(span) * share + lowest, widenHigh(span) * share + lowest);
-    }
+    // sweepFrequency for fours of modulations: the same roundings, lane by lane.
+    SweepRun sweep() { return {m_fSweepMaxHz - m_fSweepMinHz, m_DepthShare.of(m_fModDepth), m_fSweepMinHz}; }
 
     float sweepFrequency(float mod)
     {

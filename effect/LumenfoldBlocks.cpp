@@ -86,19 +86,18 @@ void CLumenfold::lfoCorners(unsigned frames)
     if (frames % 4 != 0) {
         m_Oscillator.setPhase(m_Piece.phases[frames]);
     }
-    for (int g = 0; g < groups; ++g) {
-        m_Piece.cornerHz[g] = sweepFrequencies(m_Piece.cornerHz[g]);
-    }
+    sweep().corners(m_Piece.cornerHz, groups);
 }
 
-// modulateFilter's corners, (L + R) / 10 swept, four frames at a time.
+// modulateFilter's corners, (L + R) / 10 four frames at a time, then swept.
 void CLumenfold::selfCorners(const float* left, const float* right, unsigned frames)
 {
-    for (unsigned g = 0; 4 * g < frames; ++g) {
+    unsigned g = 0;
+    for (; 4 * g < frames; ++g) {
         const unsigned count = frames - 4 * g;
-        const Floats4 mod = (loadFour(left + 4 * g, count) + loadFour(right + 4 * g, count)) / 10.0f;
-        m_Piece.cornerHz[g] = sweepFrequencies(mod);
+        m_Piece.cornerHz[g] = (loadFour(left + 4 * g, count) + loadFour(right + 4 * g, count)) / 10.0f;
     }
+    sweep().corners(m_Piece.cornerHz, static_cast<int>(g));
 }
 
 // The coefficients of the piece's corners, four at a time, then processFrame
