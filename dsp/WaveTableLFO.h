@@ -106,6 +106,36 @@ public:
         }
     }
 
+    // nextNormalFours' outputs for the next `frames` steps, the last four
+    // filled out with the steps after them, leaving the LFO after `frames`
+    // steps. Where each step adds the same amount the positions go straight
+    // to the table's reads; `scratch` holds 4 * ceil(frames / 4) phases for
+    // the other steps.
+    void nextNormalRun(Floats4* out, int frames, Phase* scratch)
+    {
+        const int groups = (frames + 3) / 4;
+        const Phase p = phase();
+        float readDelta;
+        float quadDelta;
+        if (unipolar == 1 && kEightLaneTables && evenSteps(p.read, stepSize(), 4 * groups, readDelta) &&
+            evenSteps(p.quad, stepSize(), 4 * groups, quadDelta)) {
+            const float taken = static_cast<float>(frames);
+            setPhase({p.read + taken * readDelta, p.quad + taken * quadDelta});
+            const float* table = selectedTable();
+            const float scale = invert ? -0.5f : 0.5f;
+            unipolarEvenEights(table, p.read, readDelta, out, groups / 2, scale);
+            if (groups % 2 != 0) {
+                const Floats4 last = Floats4{0.0f, 1.0f, 2.0f, 3.0f} + static_cast<float>(4 * (groups - 1));
+                out[groups - 1] = readInterpolated(table, p.read + last * readDelta) * scale + 0.5f;
+            }
+            return;
+        }
+        nextNormalFours(scratch, out, groups);
+        if (frames % 4 != 0) {
+            setPhase(scratch[frames]);
+        }
+    }
+
     float sineTable[kTableSize];
     float sawTable[kTableSize];
     float triangleTable[kTableSize];
@@ -127,6 +157,9 @@ private:
     // nextNormalFours' unipolar outputs for `pairs` pairs of fours, eight
     // lanes at a time: AVX2 only (WaveTableLFOWide.cpp).
     static void unipolarEights(const float* table, const Phase* before, Floats4* out, int pairs, float scale);
+    // The same from `start` by even steps of `delta`, the positions never stored.
+    static void unipolarEvenEights(const float* table, float start, float delta, Floats4* out, int pairs,
+                                   float scale);
 
     // A restored project may hold any increment; never read outside the table.
     float stepSize() const { return std::isfinite(increment) ? increment : 0.0f; }

@@ -81,12 +81,8 @@ void CLumenfold::processPiece(const float* left, const float* right, float* outL
 void CLumenfold::lfoCorners(unsigned frames)
 {
     m_Ahead.endRun(m_Oscillator);
-    const int groups = static_cast<int>((frames + 3) / 4);
-    m_Oscillator.nextNormalFours(m_Piece.phases, m_Piece.cornerHz, groups);
-    if (frames % 4 != 0) {
-        m_Oscillator.setPhase(m_Piece.phases[frames]);
-    }
-    sweep().corners(m_Piece.cornerHz, groups);
+    m_Oscillator.nextNormalRun(m_Piece.cornerHz, static_cast<int>(frames), m_Piece.phases);
+    sweep().corners(m_Piece.cornerHz, static_cast<int>((frames + 3) / 4));
 }
 
 // modulateFilter's corners, (L + R) / 10 four frames at a time, then swept.

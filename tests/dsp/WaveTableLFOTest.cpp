@@ -532,6 +532,30 @@ TEST_P(WaveTableLFORunTest, GivesNextSamplesStepsInRunsOfEveryLength)
     }
 }
 
+// Runs of any length, positions straight to the reads where steps are even:
+// each output and where the LFO is left are nextSample's.
+TEST_P(WaveTableLFORunTest, GivesNextSamplesOutputsAndPhaseForRunsOfAnyLength)
+{
+    const RunCase& c = GetParam();
+    CWaveTableLFO single = tables();
+    single.unipolar = 1;
+    single.waveform = CWaveTableLFO::kSine;
+    single.increment = c.increment;
+    single.readIndex = c.read;
+    single.quadReadIndex = c.read + 256.0f;
+    CWaveTableLFO runs = single;
+    CWaveTableLFO::Phase scratch[40];
+    Floats4 out[10];
+    for (int taken = 0, frames = 1; taken < c.steps; taken += frames, frames = frames % 37 + 1) {
+        runs.nextNormalRun(out, frames, scratch);
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_EQ(out[i / 4][i % 4], step(single).out) << "step " << taken + i;
+        }
+        ASSERT_EQ(runs.readIndex, single.readIndex) << "after step " << taken + frames;
+        ASSERT_EQ(runs.quadReadIndex, single.quadReadIndex) << "after step " << taken + frames;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WaveTableLFORunTest, ::testing::ValuesIn(kRunCases), caseName<RunCase>);
 
 TEST(WaveTableLFOFour, TreatsANonFiniteIncrementAsNoStep)
