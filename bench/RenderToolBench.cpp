@@ -143,12 +143,14 @@ void BM_RenderTenMinutes(benchmark::State& state)
         "--set",   "Depth=50", "--set",          "Resonance=100", kInput.c_str(), kOutput.c_str()};
     Run run{};
     for (auto _ : state) {
+        // Each run starts with the disk idle, as a user's next render does,
+        // not with the last run's writeback still going.
+        state.PauseTiming();
         if (!replacing) {
-            state.PauseTiming();
             std::remove(kOutput.c_str());
-            sync();
-            state.ResumeTiming();
         }
+        sync();
+        state.ResumeTiming();
         if (!runTool(arguments, run)) {
             state.SkipWithError("the tool failed");
             return;

@@ -288,6 +288,27 @@ TEST_F(RenderTool, Vst2EntryGivesTheSameSound)
     }
 }
 
+// The LV2 bundle's instance takes the stream's buffers block by block, a mono
+// source on its left beside a silent right, short or read ahead.
+TEST_F(RenderTool, Lv2BundleGivesTheSameSound)
+{
+    for (int channels : {1, 2}) {
+        for (int frames : {20000, 1100000}) {
+            SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(frames) + " frames");
+            writeSound(path("in.wav"), noiseSound(channels, frames, 3));
+            const std::string settings =
+                "--set \"Mod Source=LFO\" --set ORDER=SECOND --set Depth=60 --set Dry/Wet=80 --block 300 " +
+                path("in.wav");
+            ToolRun run = runTool(settings + " " + path("vst3.wav"));
+            ASSERT_EQ(run.status, 0) << run.output;
+            run = runTool("--lv2 " + settings + " " + path("lv2.wav"));
+            ASSERT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find("LV2"), std::string::npos);
+            EXPECT_EQ(readSound(path("lv2.wav")).channels, readSound(path("vst3.wav")).channels);
+        }
+    }
+}
+
 TEST_F(RenderTool, DemoWritesTheSoundAndThePicture)
 {
     const ToolRun run =

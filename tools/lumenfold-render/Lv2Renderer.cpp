@@ -26,16 +26,9 @@ std::string utf8(const Steinberg::Vst::TChar* text)
 } // namespace
 
 Lv2Renderer::Lv2Renderer(const std::string& bundleDir, Steinberg::Vst::IEditController& vst3Controller,
-                         int sampleRate, int blockFrames)
-    : world(lilv_world_new()), controller(vst3Controller)
+                         int channels, int sampleRate, int blockFrames)
+    : world(lilv_world_new()), controller(vst3Controller), ports(channels, blockFrames)
 {
-    for (auto& buffer : buffers) {
-        buffer.assign(static_cast<std::size_t>(blockFrames), 0.0f);
-    }
-    inputPointers[0] = buffers[0].data();
-    inputPointers[1] = buffers[1].data();
-    outputPointers[0] = buffers[2].data();
-    outputPointers[1] = buffers[3].data();
 
     LilvNode* bundle = lilv_new_file_uri(world, nullptr, (bundleDir + "/").c_str());
     lilv_world_load_bundle(world, bundle);
@@ -80,9 +73,13 @@ Lv2Renderer::Lv2Renderer(const std::string& bundleDir, Steinberg::Vst::IEditCont
         const LilvPort* port = lilv_plugin_get_port_by_index(plugin, i);
         const bool isInput = lilv_port_is_a(plugin, port, input);
         if (lilv_port_is_a(plugin, port, audio)) {
-            float* data = isInput ? (audioIn < 2 ? inputPointers[audioIn++] : nullptr)
-                                  : (audioOut < 2 ? outputPointers[audioOut++] : nullptr);
-            lilv_instance_connect_port(instance, i, data);
+            // Connected block by block to the stream's buffers.
+            if (isInput && audioIn < 2) {
+                audioPorts[audioIn++] = static_cast<int>(i);
+            } else if (!isInput && audioOut < 2) {
+                audioPorts[2 + audioOut++] = static_cast<int>(i);
+            }
+            lilv_instance_connect_port(instance, i, nullptr);
         } else if (lilv_port_is_a(plugin, port, control)) {
             controls[i] = defaults[i];
             lilv_instance_connect_port(instance, i, &controls[i]);
@@ -128,8 +125,19 @@ void Lv2Renderer::change(const TimedChange& change)
     }
     // The processor bypasses at any value but 0; the enabled port is its opposite.
     controls[static_cast<std::size_t>(found->second)] =
-        change.id == kBypassId ? (change.normalized != 0.0 ? 0.0f : 1.0f)
-                               : static_cast<float>(controller.normalizedParamToPlain(change.id, change.normalized));
+        change.id == kBypassId
+            ? (change.normalized != 0.0 ? 0.0f : 1.0f)
+            : static_cast<float>(controller.normalizedParamToPlain(change.id, change.normalized));
 }
 
-void Lv2Renderer::process(int frames) { lilv_instance_run(instance, static_cast<uint32_t>(frames)); }
+void Lv2Renderer::process(const float* const* in, float* const* out, int frames)
+{
+    ports.point(in, out);
+    float* const buffers[4] = {ports.inputs[0], ports.inputs[1], ports.outputs[0], ports.outputs[1]};
+    for (int k = 0; k < 4; ++k) {
+        if (audioPorts[k] >= 0) {
+            lilv_instance_connect_port(instance, static_cast<uint32_t>(audioPorts[k]), buffers[k]);
+        }
+    }
+    lilv_instance_run(instance, static_cast<uint32_t>(frames));
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Renderer.h"
+#include "StereoPorts.h"
 #include "lv2/urid/urid.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
@@ -18,17 +19,15 @@ class Lv2Renderer : public BlockRenderer
 {
 public:
     // Check opened() and error() afterwards.
-    Lv2Renderer(const std::string& bundleDir, Steinberg::Vst::IEditController& controller, int sampleRate,
-                int blockFrames);
+    Lv2Renderer(const std::string& bundleDir, Steinberg::Vst::IEditController& controller, int channels,
+                int sampleRate, int blockFrames);
     ~Lv2Renderer() override;
 
     bool opened() const { return instance != nullptr; }
     const std::string& error() const { return failure; }
 
-    float* const* inputs() override { return inputPointers; }
-    const float* const* outputs() const override { return outputPointers; }
     void change(const TimedChange& change) override;
-    void process(int frames) override;
+    void process(const float* const* in, float* const* out, int frames) override;
 
 private:
     LilvWorld* world = nullptr;
@@ -36,9 +35,9 @@ private:
     Steinberg::Vst::IEditController& controller;
     std::map<Steinberg::Vst::ParamID, int> portOf; // control port by parameter id
     std::vector<float> controls;                   // by port index
-    std::vector<float> buffers[4];
-    float* inputPointers[2];
-    float* outputPointers[2];
+    StereoPorts ports;
+    // The audio ports' indexes, inputs then outputs; -1 where there is none.
+    int audioPorts[4] = {-1, -1, -1, -1};
     std::map<std::string, LV2_URID> uris;
     LV2_URID_Map uridMap{};
     std::string failure;

@@ -45,7 +45,7 @@ SonogramSurface renderPreset(const Options& options, const FactoryPreset& preset
     std::unique_ptr<AudioSource> source = AudioSource::openDemo(options.rate, options.demoSeconds);
     Sonogram sonogram(options.rate);
     Progress progress(source->frames(), options.rate, true);
-    Vst3Renderer renderer(plugin, source->channels(), options.block);
+    Vst3Renderer renderer(plugin, source->channels());
     renderStream(*source, renderer, {}, options.block, progress, [&](const float* const* block, long frames) {
         sonogram.add(block, source->channels(), frames);
         return true;
@@ -74,8 +74,8 @@ int writePresetGallery(const Options& options, std::FILE* messages, std::string&
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     char heading[160];
-    std::snprintf(heading, sizeof heading, "Lumenfold's factory presets on the demo (a chord with noise, %g s)",
-                  options.demoSeconds);
+    std::snprintf(heading, sizeof heading,
+                  "Lumenfold's factory presets on the demo (a chord with noise, %g s)", options.demoSeconds);
     cairo_set_font_size(cr, 18);
     drawAlignedText(cr, SonogramLayout::kLeft * kScale, kHeader / 2.0, heading, 0.0, 0.5);
 

@@ -13,17 +13,26 @@ namespace {
 // core. Twenty seconds of audio earn that back; a pipe may run for hours.
 constexpr long kOverlapSeconds = 20;
 
-// The source and the output on the calling thread, block by block.
+// The source and the output on the calling thread, block by block, through
+// buffers of its own.
 class DirectStream
 {
 public:
-    DirectStream(AudioSource& source, const StreamWorker::Deliver& deliver) : source(source), deliver(deliver)
+    DirectStream(AudioSource& source, const StreamWorker::Deliver& deliver, int blockFrames)
+        : source(source), deliver(deliver), in(source.channels(), std::vector<float>(blockFrames)),
+          out(source.channels(), std::vector<float>(blockFrames))
     {
+        for (int c = 0; c < source.channels(); ++c) {
+            inPointers.push_back(in[c].data());
+            outPointers.push_back(out[c].data());
+        }
     }
-    long read(float* const* channels, long frames) { return failed ? 0 : source.read(channels, frames); }
-    bool write(const float* const* channels, long frames)
+    long read(long frames) { return failed ? 0 : source.read(inPointers.data(), frames); }
+    const float* const* inputs() const { return inPointers.data(); }
+    float* const* outputs() const { return outPointers.data(); }
+    bool write(long frames)
     {
-        failed = !deliver(channels, frames);
+        failed = !deliver(outPointers.data(), frames);
         return !failed;
     }
     bool finish() const { return !failed; }
@@ -31,6 +40,10 @@ public:
 private:
     AudioSource& source;
     const StreamWorker::Deliver& deliver;
+    std::vector<std::vector<float>> in;
+    std::vector<std::vector<float>> out;
+    std::vector<float*> inPointers;
+    std::vector<float*> outPointers;
     bool failed = false;
 };
 
@@ -48,15 +61,15 @@ long renderBlocks(Stream& stream, BlockRenderer& renderer, const std::vector<Tim
         if (next < changes.size()) {
             length = std::min(length, changes[next].frame - done);
         }
-        const long got = stream.read(renderer.inputs(), length);
+        const long got = stream.read(length);
         if (got <= 0) {
             break;
         }
         const auto start = std::chrono::steady_clock::now();
-        renderer.process(static_cast<int>(got));
+        renderer.process(stream.inputs(), stream.outputs(), static_cast<int>(got));
         progress.addProcessing(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!stream.write(renderer.outputs(), got)) {
+        if (!stream.write(got)) {
             break;
         }
         done += got;
@@ -71,7 +84,7 @@ long renderStream(AudioSource& source, BlockRenderer& renderer, const std::vecto
                   int blockFrames, Progress& progress, const StreamWorker::Deliver& deliver)
 {
     if (source.frames() >= 0 && source.frames() < kOverlapSeconds * source.sampleRate()) {
-        DirectStream stream(source, deliver);
+        DirectStream stream(source, deliver, blockFrames);
         return renderBlocks(stream, renderer, changes, blockFrames, progress);
     }
     StreamWorker stream(source, deliver);

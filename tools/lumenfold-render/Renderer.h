@@ -15,17 +15,18 @@ struct TimedChange
     double normalized;
 };
 
-// The plug-in as the render loop drives it, through its VST3 or VST2 interface.
+// The plug-in as the render loop drives it, through its VST3, VST2 or LV2
+// interface.
 class BlockRenderer
 {
 public:
     virtual ~BlockRenderer() = default;
-    // One buffer per channel of the source, as long as the longest block.
-    virtual float* const* inputs() = 0;
-    virtual const float* const* outputs() const = 0;
     // Takes effect at the start of the next block.
     virtual void change(const TimedChange& change) = 0;
-    virtual void process(int frames) = 0;
+    // One block from `in` to `out`, one buffer per channel of the source
+    // each, wherever the stream keeps them, no longer than the block size
+    // the renderer was made for.
+    virtual void process(const float* const* in, float* const* out, int frames) = 0;
 };
 
 // Runs the source block by block through the renderer and hands the output to

@@ -15,11 +15,13 @@ constexpr long kWakeAfter = kRingPieces / 2;
 
 StreamWorker::StreamWorker(AudioSource& source, const Deliver& deliver)
     : source(source), deliver(deliver), channels(source.channels()),
-      memory(new float[static_cast<std::size_t>(kRingPieces * kPieceFrames) * channels]), ring(kRingPieces),
-      fillInto(channels), deliverFrom(channels)
+      memory(new float[static_cast<std::size_t>(2 * kRingPieces * kPieceFrames) * channels]),
+      ring(kRingPieces), fillInto(channels), deliverFrom(channels), inPointers(channels),
+      outPointers(channels)
 {
     for (int i = 0; i < kRingPieces; ++i) {
-        ring[i].samples = memory.get() + static_cast<std::size_t>(i * kPieceFrames) * channels;
+        ring[i].samples = memory.get() + static_cast<std::size_t>(2 * i * kPieceFrames) * channels;
+        ring[i].output = ring[i].samples + static_cast<std::size_t>(kPieceFrames) * channels;
     }
     worker = std::thread(&StreamWorker::work, this);
 }
@@ -31,14 +33,20 @@ float* StreamWorker::channelOf(const Piece& piece, int channel) const
     return piece.samples + static_cast<std::size_t>(kPieceFrames) * channel;
 }
 
-long StreamWorker::read(float* const* into, long frames)
+float* StreamWorker::outputOf(const Piece& piece, int channel) const
+{
+    return piece.output + static_cast<std::size_t>(kPieceFrames) * channel;
+}
+
+long StreamWorker::read(long frames)
 {
     if (!current && !nextPiece()) {
         return 0;
     }
     const long n = std::min(frames, current->frames - readTo);
     for (int c = 0; c < channels; ++c) {
-        std::copy_n(channelOf(*current, c) + readTo, n, into[c]);
+        inPointers[c] = channelOf(*current, c) + readTo;
+        outPointers[c] = outputOf(*current, c) + readTo;
     }
     readTo += n;
     return n;
@@ -60,11 +68,8 @@ bool StreamWorker::nextPiece()
     return true;
 }
 
-bool StreamWorker::write(const float* const* from, long frames)
+bool StreamWorker::write(long frames)
 {
-    for (int c = 0; c < channels; ++c) {
-        std::copy_n(from[c], frames, channelOf(*current, c) + writtenTo);
-    }
     writtenTo += frames;
     if (writtenTo < current->frames) {
         return true;
@@ -148,7 +153,7 @@ void StreamWorker::work()
                 const Piece& piece = ring[delivered % kRingPieces];
                 hold.unlock();
                 for (int c = 0; c < channels; ++c) {
-                    deliverFrom[c] = channelOf(piece, c);
+                    deliverFrom[c] = outputOf(piece, c);
                 }
                 const bool ok = deliver(deliverFrom.data(), piece.frames);
                 hold.lock();

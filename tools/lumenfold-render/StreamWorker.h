@@ -12,10 +12,10 @@
 
 // Reads the source ahead and delivers the output behind on one worker
 // thread, while the calling thread runs the plug-in. Pieces go round a ring:
-// the worker fills one, the caller replaces it with its output, the worker
-// delivers it and fills it again. The threads meet once a piece, and the
-// caller wakes the worker once every few pieces; the worker never outlives
-// this object.
+// the worker fills one's input, the caller's plug-in processes it into the
+// piece's output where it lies, the worker delivers that and fills the piece
+// again. The threads meet once a piece, and the caller wakes the worker once
+// every few pieces; the worker never outlives this object.
 class StreamWorker
 {
 public:
@@ -27,12 +27,14 @@ public:
     StreamWorker(const StreamWorker&) = delete;
     StreamWorker& operator=(const StreamWorker&) = delete;
 
-    // Up to `frames` frames into one buffer per channel of the source; 0 at
-    // the end, or once delivering failed.
-    long read(float* const* channels, long frames);
-    // The output of the frames last read, from one buffer per channel; false
-    // once delivering failed.
-    bool write(const float* const* channels, long frames);
+    // Up to `frames` frames of the source, at inputs() until the next read;
+    // 0 at the end, or once delivering failed.
+    long read(long frames);
+    // One buffer per channel: the frames last read, and where their output goes.
+    const float* const* inputs() const { return inPointers.data(); }
+    float* const* outputs() const { return outPointers.data(); }
+    // The output of the frames last read is in place; false once delivering failed.
+    bool write(long frames);
     // Delivers the rest and stops the worker; false when delivering failed.
     // What the worker threw is thrown here.
     bool finish();
@@ -40,11 +42,13 @@ public:
 private:
     struct Piece
     {
-        float* samples; // channel after channel
+        float* samples; // the input, channel after channel
+        float* output;  // the same way
         long frames = 0;
     };
 
     float* channelOf(const Piece& piece, int channel) const;
+    float* outputOf(const Piece& piece, int channel) const;
     bool nextPiece();
     void work();
     void fill(Piece& piece);
@@ -59,10 +63,13 @@ private:
     std::vector<float*> fillInto;
     std::vector<const float*> deliverFrom;
 
-    // The caller's piece: frames read from it, and replaced.
+    // The caller's piece: frames read from it, and processed; where the
+    // frames last read lie.
     Piece* current = nullptr;
     long readTo = 0;
     long writtenTo = 0;
+    std::vector<float*> inPointers;
+    std::vector<float*> outPointers;
 
     // Shared, under the lock; pieces are counted from the start of the run.
     std::mutex lock;

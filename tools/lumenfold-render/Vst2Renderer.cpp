@@ -19,17 +19,10 @@ VstIntPtr dispatch(AEffect* effect, int opcode, int index = 0, VstIntPtr value =
 
 } // namespace
 
-Vst2Renderer::Vst2Renderer(void* entry, const std::vector<Steinberg::Vst::ParamID>& indexes, int sampleRate,
-                           int blockFrames, const std::vector<char>& state)
-    : ids(indexes)
+Vst2Renderer::Vst2Renderer(void* entry, const std::vector<Steinberg::Vst::ParamID>& indexes, int channels,
+                           int sampleRate, int blockFrames, const std::vector<char>& state)
+    : ids(indexes), ports(channels, blockFrames)
 {
-    for (auto& buffer : buffers) {
-        buffer.assign(static_cast<std::size_t>(blockFrames), 0.0f);
-    }
-    inputPointers[0] = buffers[0].data();
-    inputPointers[1] = buffers[1].data();
-    outputPointers[0] = buffers[2].data();
-    outputPointers[1] = buffers[3].data();
 
     using Main = AEffect* (*)(audioMasterCallback);
     effect = entry ? reinterpret_cast<Main>(entry)(hostCallback) : nullptr;
@@ -68,10 +61,10 @@ void Vst2Renderer::change(const TimedChange& change)
     effect->setParameter(effect, static_cast<int>(index), static_cast<float>(change.normalized));
 }
 
-void Vst2Renderer::process(int frames)
+void Vst2Renderer::process(const float* const* in, float* const* out, int frames)
 {
-    float* outputs[2] = {outputPointers[0], outputPointers[1]};
-    effect->processReplacing(effect, inputPointers, outputs, frames);
+    ports.point(in, out);
+    effect->processReplacing(effect, ports.inputs, ports.outputs, frames);
 }
 
 std::vector<char> Vst2Renderer::finish()

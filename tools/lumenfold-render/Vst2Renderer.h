@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Renderer.h"
+#include "StereoPorts.h"
 
 // The VST2 effect record, as fst names it.
 struct _fstEffect;
@@ -16,17 +17,15 @@ class Vst2Renderer : public BlockRenderer
 public:
     // `entry` is the module's VSTPluginMain; `indexes` maps parameter ids to
     // VST2 indexes. Check opened() and error() afterwards.
-    Vst2Renderer(void* entry, const std::vector<Steinberg::Vst::ParamID>& indexes, int sampleRate,
-                 int blockFrames, const std::vector<char>& state);
+    Vst2Renderer(void* entry, const std::vector<Steinberg::Vst::ParamID>& indexes, int channels,
+                 int sampleRate, int blockFrames, const std::vector<char>& state);
     ~Vst2Renderer() override;
 
     bool opened() const { return effect != nullptr; }
     const std::string& error() const { return failure; }
 
-    float* const* inputs() override { return inputPointers; }
-    const float* const* outputs() const override { return outputPointers; }
     void change(const TimedChange& change) override;
-    void process(int frames) override;
+    void process(const float* const* in, float* const* out, int frames) override;
 
     // Switches processing off and returns the state as a chunk.
     std::vector<char> finish();
@@ -34,9 +33,7 @@ public:
 private:
     _fstEffect* effect = nullptr;
     std::vector<Steinberg::Vst::ParamID> ids;
-    std::vector<float> buffers[4];
-    float* inputPointers[2];
-    float* outputPointers[2];
+    StereoPorts ports;
     bool active = false;
     std::string failure;
 };

@@ -3,8 +3,9 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-Vst3Renderer::Vst3Renderer(Vst3Host::Instance& plugin, int channels, int blockFrames)
-    : plugin(plugin), buffers(channels, blockFrames), changes(std::make_unique<Vst3Host::ParameterChanges>())
+// The buses point at the stream's buffers block by block, so they own none.
+Vst3Renderer::Vst3Renderer(Vst3Host::Instance& plugin, int channels)
+    : plugin(plugin), buffers(channels, 0), changes(std::make_unique<Vst3Host::ParameterChanges>())
 {
 }
 
@@ -14,8 +15,13 @@ void Vst3Renderer::change(const TimedChange& change)
     plugin.controller->setParamNormalized(change.id, change.normalized);
 }
 
-void Vst3Renderer::process(int frames)
+void Vst3Renderer::process(const float* const* in, float* const* out, int frames)
 {
+    // The stream's buffers, not copies: a processor only reads its inputs.
+    for (std::size_t c = 0; c < buffers.outPointers.size(); ++c) {
+        buffers.inPointers[c] = const_cast<float*>(in[c]);
+        buffers.outPointers[c] = out[c];
+    }
     ProcessData data{};
     buffers.attach(data, frames);
     data.processMode = kOffline;

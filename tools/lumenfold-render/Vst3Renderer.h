@@ -11,12 +11,10 @@
 class Vst3Renderer : public BlockRenderer
 {
 public:
-    Vst3Renderer(Vst3Host::Instance& plugin, int channels, int blockFrames);
+    Vst3Renderer(Vst3Host::Instance& plugin, int channels);
 
-    float* const* inputs() override { return buffers.inPointers.data(); }
-    const float* const* outputs() const override { return buffers.outPointers.data(); }
     void change(const TimedChange& change) override;
-    void process(int frames) override;
+    void process(const float* const* in, float* const* out, int frames) override;
 
 private:
     Vst3Host::Instance& plugin;

@@ -12,6 +12,7 @@
 #include "AudioSource.h"
 #include "EditorSnapshot.h"
 #include "FileChecks.h"
+#include "Lv2Renderer.h"
 #include "Messages.h"
 #include "Options.h"
 #include "OutputFile.h"
@@ -23,7 +24,6 @@
 #include "RunPlan.h"
 #include "Sonogram.h"
 #include "TemporaryFiles.h"
-#include "Lv2Renderer.h"
 #include "Vst2Renderer.h"
 #include "Vst3Renderer.h"
 #include "pluginterfaces/vst/vstspeaker.h"
@@ -41,7 +41,7 @@ namespace {
 FILE* messages = stdout;
 
 bool writeSonogram(const Sonogram& spectrogram, const std::string& path, const std::string& title,
-                      std::string& error)
+                   std::string& error)
 {
     OutputFile output(path);
     if (!spectrogram.writePng(output.temporaryPath(), title, error)) {
@@ -87,8 +87,8 @@ int render(PluginSession& session, const Options& options, const RunPlan& plan, 
         // The same run through the module's VST2 entry: values by index.
         std::vector<TimedChange> all = plan.initial;
         all.insert(all.end(), plan.changes.begin(), plan.changes.end());
-        Vst2Renderer vst2(session.symbol("VSTPluginMain"), plugin.parameterIds(), rate, options.block,
-                          plan.stateIn);
+        Vst2Renderer vst2(session.symbol("VSTPluginMain"), plugin.parameterIds(), channels, rate,
+                          options.block, plan.stateIn);
         if (!vst2.opened()) {
             return fail(kRunFailure, session.bundle() + ": " + vst2.error());
         }
@@ -99,14 +99,14 @@ int render(PluginSession& session, const Options& options, const RunPlan& plan, 
         // The same run through the LV2 bundle of the same build or install.
         std::vector<TimedChange> all = plan.initial;
         all.insert(all.end(), plan.changes.begin(), plan.changes.end());
-        Lv2Renderer lv2(session.lv2Bundle(), *plugin.controller, rate, options.block);
+        Lv2Renderer lv2(session.lv2Bundle(), *plugin.controller, channels, rate, options.block);
         if (!lv2.opened()) {
             return fail(kRunFailure, lv2.error());
         }
         rendered = renderStream(source, lv2, all, options.block, progress, deliver);
         std::fprintf(messages, "through the LV2 bundle\n");
     } else {
-        Vst3Renderer vst3(plugin, channels, options.block);
+        Vst3Renderer vst3(plugin, channels);
         rendered = renderStream(source, vst3, plan.changes, options.block, progress, deliver);
         plugin.activate(false);
         stateOut = session.currentState();
