@@ -506,17 +506,24 @@ const RunCase kRunCases[] = {
 
 class WaveTableLFORunTest : public ::testing::TestWithParam<RunCase>
 {
+protected:
+    // The effect's LFO (unipolar) where the case starts.
+    static CWaveTableLFO startingAt(const RunCase& c, uint32_t waveform)
+    {
+        CWaveTableLFO lfo = tables();
+        lfo.unipolar = 1;
+        lfo.waveform = waveform;
+        lfo.increment = c.increment;
+        lfo.readIndex = c.read;
+        lfo.quadReadIndex = c.read + 256.0f;
+        return lfo;
+    }
 };
 
 TEST_P(WaveTableLFORunTest, GivesNextSamplesStepsInRunsOfEveryLength)
 {
     const RunCase& c = GetParam();
-    CWaveTableLFO single = tables();
-    single.unipolar = 1;
-    single.waveform = CWaveTableLFO::kTriangle;
-    single.increment = c.increment;
-    single.readIndex = c.read;
-    single.quadReadIndex = c.read + 256.0f;
+    CWaveTableLFO single = startingAt(c, CWaveTableLFO::kTriangle);
     CWaveTableLFO runs = single;
     CWaveTableLFO::Phase before[32];
     Floats4 out[8];
@@ -537,12 +544,7 @@ TEST_P(WaveTableLFORunTest, GivesNextSamplesStepsInRunsOfEveryLength)
 TEST_P(WaveTableLFORunTest, GivesNextSamplesOutputsAndPhaseForRunsOfAnyLength)
 {
     const RunCase& c = GetParam();
-    CWaveTableLFO single = tables();
-    single.unipolar = 1;
-    single.waveform = CWaveTableLFO::kSine;
-    single.increment = c.increment;
-    single.readIndex = c.read;
-    single.quadReadIndex = c.read + 256.0f;
+    CWaveTableLFO single = startingAt(c, CWaveTableLFO::kSine);
     CWaveTableLFO runs = single;
     CWaveTableLFO::Phase scratch[40];
     Floats4 out[10];
