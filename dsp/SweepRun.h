@@ -4,14 +4,21 @@
 
 // Where a swept corner lands for each modulation: span * mod rounded to
 // float, times the depth's share plus the lowest corner in double, rounded to
-// float once, as one corner at a time works it out. Runs of corners go eight
-// at a time where the processor has AVX-512 (SweepRunWide.cpp), the same
-// operations lane by lane, so the same bits. Run on the audio thread.
+// float once. Fours and runs of corners take the same operations lane by
+// lane, so the same bits; runs go eight at a time where the processor has
+// AVX-512 (SweepRunWide.cpp). Run on the audio thread.
 class SweepRun
 {
 public:
     SweepRun(float span, double share, double lowest) : span(span), share(share), lowest(lowest) {}
 
+    float one(float mod) const
+    {
+        const float spanned = span * mod;
+        return static_cast<float>(spanned * share + lowest);
+    }
+
+    // one for four modulations, lane by lane.
     Floats4 four(Floats4 mod) const
     {
         const Floats4 spanned = span * mod;

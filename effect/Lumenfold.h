@@ -95,14 +95,8 @@ private:
     template <Moving kMoving>
     void filterPiece(const float* left, const float* right, float* outLeft, float* outRight, unsigned frames);
 
-    // sweepFrequency for fours of modulations: the same roundings, lane by lane.
+    // Where "Depth" sweeps the corner from the lowest across the sweep's span.
     SweepRun sweep() { return {m_fSweepMaxHz - m_fSweepMinHz, m_DepthShare.of(m_fModDepth), m_fSweepMinHz}; }
-
-    float sweepFrequency(float mod)
-    {
-        const double span = (m_fSweepMaxHz - m_fSweepMinHz) * mod;
-        return static_cast<float>(span * m_DepthShare.of(m_fModDepth) + m_fSweepMinHz);
-    }
 
     // The rate is compared on every call: whoever set it, the next
     // coefficients follow it.
@@ -121,7 +115,7 @@ private:
 
     void modulateFilter(float mod)
     {
-        const float fc = sweepFrequency(mod);
+        const float fc = sweep().one(mod);
         if (m_uFiltOrder == kFirstOrder) {
             firstOrderAllPass(m_AllPass, fc);
         } else {

@@ -20,17 +20,17 @@ StreamWorker::StreamWorker(AudioSource& source, const Deliver& deliver)
       outPointers(channels)
 {
     for (int i = 0; i < kRingPieces; ++i) {
-        ring[i].samples = memory.get() + static_cast<std::size_t>(2 * i * kPieceFrames) * channels;
-        ring[i].output = ring[i].samples + static_cast<std::size_t>(kPieceFrames) * channels;
+        ring[i].input = memory.get() + static_cast<std::size_t>(2 * i * kPieceFrames) * channels;
+        ring[i].output = ring[i].input + static_cast<std::size_t>(kPieceFrames) * channels;
     }
     worker = std::thread(&StreamWorker::work, this);
 }
 
 StreamWorker::~StreamWorker() { stop(); }
 
-float* StreamWorker::channelOf(const Piece& piece, int channel) const
+float* StreamWorker::inputOf(const Piece& piece, int channel) const
 {
-    return piece.samples + static_cast<std::size_t>(kPieceFrames) * channel;
+    return piece.input + static_cast<std::size_t>(kPieceFrames) * channel;
 }
 
 float* StreamWorker::outputOf(const Piece& piece, int channel) const
@@ -45,7 +45,7 @@ long StreamWorker::read(long frames)
     }
     const long n = std::min(frames, current->frames - readTo);
     for (int c = 0; c < channels; ++c) {
-        inPointers[c] = channelOf(*current, c) + readTo;
+        inPointers[c] = inputOf(*current, c) + readTo;
         outPointers[c] = outputOf(*current, c) + readTo;
     }
     readTo += n;
@@ -117,7 +117,7 @@ void StreamWorker::fill(Piece& piece)
     piece.frames = 0;
     while (piece.frames < kPieceFrames) {
         for (int c = 0; c < channels; ++c) {
-            fillInto[c] = channelOf(piece, c) + piece.frames;
+            fillInto[c] = inputOf(piece, c) + piece.frames;
         }
         const long got = source.read(fillInto.data(), kPieceFrames - piece.frames);
         if (got <= 0) {

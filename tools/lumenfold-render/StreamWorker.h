@@ -42,12 +42,12 @@ public:
 private:
     struct Piece
     {
-        float* samples; // the input, channel after channel
-        float* output;  // the same way
+        float* input;  // channel after channel
+        float* output; // the same way
         long frames = 0;
     };
 
-    float* channelOf(const Piece& piece, int channel) const;
+    float* inputOf(const Piece& piece, int channel) const;
     float* outputOf(const Piece& piece, int channel) const;
     bool nextPiece();
     void work();
